@@ -20,6 +20,7 @@ struct KitCall {
     std::string op;            // the operation's name, e.g. "DrawRect"
     std::vector<double> args;  // its numeric arguments in order
     std::string text;          // its path, title or formatted text, if any
+    int result = 0;            // what it returned; GetMousePosition's args are the position it gave
 };
 
 // Selects the headless backend for the next KitInit and resets everything:

@@ -50,7 +50,8 @@ void ResetGameState() {
     BattleCommand = CBattleCommand{};
     JudgeToNakama = CJudgeToNakama{};
     TurnEndCommand = CTurnEndCommand{};
-    Effects = CEffects{};
+    ZeroArray(Effects.entries);
+    ZeroArray(Effects.kinds);
 }
 
 void GameTest::SetUp() {

@@ -1,0 +1,193 @@
+// The test bed's backend: no window and no audio, input from a script played
+// at every ProcessMessage call, a virtual clock and a record of every call.
+#include "platform/headless.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "platform/backend.h"
+
+namespace {
+
+struct MouseEvent {
+    int call, x, y, buttons;
+};
+struct KeyEvent {
+    int call, scanCode;
+    bool down;
+};
+
+class Headless final : public KitBackend {
+public:
+    void Reset() {
+        mice.clear();
+        keyEvents.clear();
+        closeCalls.clear();
+        keyFailCalls.clear();
+        hook = nullptr;
+        clockStart = 0;
+        readings = 0;
+        seed = 1;
+        initFails = false;
+        calls = 0;
+        presented = 0;
+        mouseX = mouseY = mouseButtons = 0;
+        std::memset(keys, 0, sizeof keys);
+        presentedFrame.assign(800u * 600u, 0xFF000000u);
+    }
+
+    bool Open(bool, const std::string&) override { return !initFails; }
+    void Close() override {}
+    void SetTitle(const std::string&) override {}
+
+    void Count() override {
+        ++calls;
+        for (const MouseEvent& m : mice)
+            if (m.call == calls) {
+                mouseX = m.x;
+                mouseY = m.y;
+                mouseButtons = m.buttons;
+            }
+        for (const KeyEvent& k : keyEvents)
+            if (k.call == calls) keys[k.scanCode] = k.down ? 1 : 0;
+    }
+
+    bool Pump() override {
+        if (hook) hook(calls);
+        for (int c : closeCalls)
+            if (calls >= c) return false;
+        return true;
+    }
+
+    void Present(const uint32_t* frame) override {
+        std::copy(frame, frame + 800 * 600, presentedFrame.begin());
+        ++presented;
+    }
+
+    uint32_t Milliseconds() override { return clockStart + readings++; }
+
+    bool Keys(unsigned char* out) override {
+        if (keyFailCalls.count(calls)) return false;
+        std::memcpy(out, keys, sizeof keys);
+        return true;
+    }
+
+    void Mouse(int* x, int* y) override {
+        *x = mouseX;
+        *y = mouseY;
+    }
+    int Buttons() override { return mouseButtons; }
+
+    // Silent, but only a file that could be played counts as playing.
+    bool PlayMusic(const std::string& path, bool, std::string& why) override {
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0) {
+            why = "no such file";
+            return false;
+        }
+        if (!S_ISREG(st.st_mode) || access(path.c_str(), R_OK) != 0) {
+            why = "not a readable file";
+            return false;
+        }
+        if (st.st_size == 0) {
+            why = "empty file";
+            return false;
+        }
+        return true;
+    }
+    void StopMusic() override {}
+    uint32_t Seed() override { return seed; }
+    bool Recording() const override { return true; }
+    int CallNumber() const override { return calls; }
+
+    std::vector<MouseEvent> mice;
+    std::vector<KeyEvent> keyEvents;
+    std::vector<int> closeCalls;
+    std::set<int> keyFailCalls;
+    std::function<void(int)> hook;
+    uint32_t clockStart = 0, readings = 0, seed = 1;
+    bool initFails = false;
+    int calls = 0, presented = 0;
+    int mouseX = 0, mouseY = 0, mouseButtons = 0;
+    unsigned char keys[256] = {};
+    std::vector<uint32_t> presentedFrame = std::vector<uint32_t>(800u * 600u, 0xFF000000u);
+};
+
+Headless& H() {
+    static Headless h;
+    return h;
+}
+
+}  // namespace
+
+KitBackend* HeadlessBackend() { return &H(); }
+
+namespace headless {
+
+void Install() {
+    kit::Reset();
+    H().Reset();
+    kit::Select(&H());
+}
+
+void Uninstall() { kit::Select(SdlBackend()); }
+
+void SetSeed(uint32_t seed) { H().seed = seed; }
+void SetClockStart(uint32_t firstReading) {
+    H().clockStart = firstReading;
+    H().readings = 0;
+}
+void SetKitInitFails(bool fails) { H().initFails = fails; }
+void SetQuiet(bool quiet) { kit::SetQuiet(quiet); }
+
+void MouseAt(int call, int x, int y, int buttons) { H().mice.push_back({call, x, y, buttons}); }
+void KeyAt(int call, int scanCode, bool down) {
+    if (scanCode >= 0 && scanCode < 256) H().keyEvents.push_back({call, scanCode, down});
+}
+void CloseAt(int call) { H().closeCalls.push_back(call); }
+void KeyFailAt(int call) { H().keyFailCalls.insert(call); }
+void OnCall(std::function<void(int call)> hook) { H().hook = std::move(hook); }
+
+void SetMouse(int x, int y, int buttons) {
+    H().mouseX = x;
+    H().mouseY = y;
+    H().mouseButtons = buttons;
+}
+void SetKey(int scanCode, bool down) {
+    if (scanCode >= 0 && scanCode < 256) H().keys[scanCode] = down ? 1 : 0;
+}
+
+void UseFixedTextWidth(int pixelsPerByte) { kit::UseFixedTextWidth(pixelsPerByte); }
+
+int Calls() { return H().calls; }
+int Presented() { return H().presented; }
+const std::vector<KitCall>& Record() { return kit::RecordStore(); }
+void ClearRecord() { kit::RecordStore().clear(); }
+std::vector<KitCall> CallsNamed(const std::string& op) {
+    std::vector<KitCall> out;
+    for (const KitCall& c : kit::RecordStore())
+        if (c.op == op) out.push_back(c);
+    return out;
+}
+
+int TextSize() { return kit::TextSize(); }
+int BlendMode() { return kit::BlendMode(); }
+int BlendValue() { return kit::BlendValue(); }
+uint32_t TransparentColor() { return kit::TransparentColor(); }
+std::string MusicPlaying() { return kit::MusicPlaying(); }
+bool Ended() { return kit::Ended(); }
+
+const uint32_t* BackBuffer() { return kit::BackBuffer(); }
+const uint32_t* PresentedFrame() { return H().presentedFrame.data(); }
+uint32_t PixelAt(int x, int y) {
+    if (x < 0 || y < 0 || x >= 800 || y >= 600) return 0;
+    return kit::BackBuffer()[static_cast<size_t>(y) * 800 + x];
+}
+bool SavePresentedPng(const char* path) { return kit::SavePng(H().presentedFrame.data(), path); }
+bool SaveBackBufferPng(const char* path) { return kit::SavePng(kit::BackBuffer(), path); }
+
+}  // namespace headless

@@ -1,0 +1,56 @@
+// The kit's images: decoded pixels shared between an image and its cuts, a
+// copy with key pixels zeroed for transparent draws, and the load cache.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/raster.h"
+
+struct ImagePixels {
+    int width = 0, height = 0;
+    uint32_t key = 0;                 // 0xRRGGBB
+    std::vector<uint32_t> plain;      // opaque 0xFFRRGGBB
+    std::vector<uint32_t> keyed;      // the same, key pixels 0
+};
+
+struct KitImage {
+    std::shared_ptr<const ImagePixels> pixels;
+    int x = 0, y = 0, width = 0, height = 0;
+    std::vector<int16_t> first, last;  // per row: first and last non-key column
+};
+
+// Decodes a BMP, PNG or JPEG file completely into opaque pixels; false with a
+// reason for anything else (missing, folder, empty, truncated, corrupt, other
+// format, zero size).
+bool DecodeImageFile(const std::string& path, int& width, int& height, std::vector<uint32_t>& pixels,
+                     std::string& why);
+
+class ImageStore {
+public:
+    void Reset();
+    // A handle for the file under the colour key, or -1 with a reason.
+    int Load(const std::string& resolvedPath, uint32_t key, std::string& why);
+    int Cut(int x, int y, int width, int height, int source);
+    const KitImage* Get(int handle) const;
+    // The source for a draw: keyed when key pixels are to be left out.
+    bool Source(int handle, bool keyed, RasterSource& out) const;
+
+private:
+    struct CacheEntry {
+        std::string path;
+        uint32_t key;
+        long long size, mtime;
+        unsigned long long inode;
+        int handle;
+    };
+    int Add(KitImage image);
+    std::vector<KitImage> images;           // handle h is images[h - 1]
+    std::vector<CacheEntry> cache;
+    struct CutKey {
+        int source, x, y, w, h, handle;
+    };
+    std::vector<CutKey> cuts;
+};

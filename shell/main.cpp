@@ -1,0 +1,3 @@
+#include "shell/winmain.h"
+
+int main() { return WinMain(); }

@@ -1,0 +1,48 @@
+#include "shell/winmain.h"
+
+#include "campaign/countries.h"
+#include "campaign/units.h"
+#include "platform/kit.h"
+#include "shell/helpers.h"
+#include "shell/hp_bar.h"
+#include "shell/message_window.h"
+#include "shell/scene.h"
+#include "strategy/commands.h"
+#include "strategy/strategy.h"
+#include "strategy/turn.h"
+
+int WinMain() {
+    ChangeWindowMode(1);
+    SetScreenMode(800, 600, 32, 60);
+    if (KitInit() == -1) return -1;
+    SetWindowTitle("ポルテカＲＰＧ");
+    SetDrawTarget(-2);
+
+    // No step sets a colour key of its own: each load takes the key the step
+    // before it left.
+    MessageWindow.Init();
+    Countries.Init();
+    InitSoldierTable();
+    InitGeneralTable();
+    Turn.Init();
+    LoadMapTiles();
+    LoadGradations();
+    HpBar.Init();
+    // Called on the objects themselves, not through their virtual tables.
+    MyCommand.CMyCommand::Init();
+    EnemyCommand.CEnemyCommand::Init();
+    BattleCommand.CBattleCommand::Init();
+    JudgeToNakama.CJudgeToNakama::Init();
+    TurnEndCommand.CTurnEndCommand::Init();
+    // The battle HUD's sprites are loaded here, under the black left by the turn-end button.
+
+    SetTextSize(23);
+    CScene TitleScene;
+    // However the title ended, the game goes on to the strategy screen.
+    TitleScene.RunTitle();
+    Strategy.Run();
+
+    SetTextSize(23);
+    KitEnd();
+    return 0;
+}

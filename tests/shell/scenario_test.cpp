@@ -1,0 +1,202 @@
+// The scenario runner, run as its own program.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/shell/json_reader.h"
+
+using shell_test::Json;
+using shell_test::JsonReader;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;
+    std::vector<std::string> lines;  // stdout
+    std::string errors;              // stderr
+};
+
+class ScenarioRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() / (std::string("porteca_scenario_") + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "data");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the runner on the script from `cwd`, with an empty data folder.
+    RunResult Run(const std::string& script, const fs::path& cwd = {}) {
+        const fs::path scriptPath = dir_ / "script.txt";
+        std::ofstream(scriptPath) << script;
+        const fs::path errPath = dir_ / "stderr.txt";
+        std::string command;
+        if (!cwd.empty()) command = "cd '" + cwd.string() + "' && ";
+        command += std::string("'") + PORTECA_SCENARIO + "' --data '" + (dir_ / "data").string() + "' '" +
+                   scriptPath.string() + "' 2>'" + errPath.string() + "'";
+        RunResult result;
+        FILE* out = popen(command.c_str(), "r");
+        if (out == nullptr) return result;
+        std::string all;
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, out)) > 0) all.append(buffer, n);
+        const int status = pclose(out);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::istringstream lines(all);
+        std::string line;
+        while (std::getline(lines, line)) result.lines.push_back(line);
+        std::ifstream err(errPath);
+        std::ostringstream errText;
+        errText << err.rdbuf();
+        result.errors = errText.str();
+        return result;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(ScenarioRunnerTest, BadLinesStopTheRunBeforeAnythingRuns) {
+    struct Case {
+        const char* what;
+        std::string script;
+        int line;
+    } const cases[] = {
+        {"unknown command", "jump 3\n", 1},
+        {"call 0 (calls count from 1)", "seed 1\nat 0 dump\n", 2},
+        {"call not a number, after a comment and a blank", "# start\n\nat x dump\n", 3},
+        {"mouse without y", "at 5 mouse 10\n", 1},
+        {"unknown button", "at 5 mouse 1 2 middle\n", 1},
+        {"button given twice", "at 5 mouse 1 2 left left\n", 1},
+        {"unknown key", "at 5 key enter down\n", 1},
+        {"key without a state", "at 5 key escape\n", 1},
+        {"shot without a file", "at 1 dump\nat 3 shot\n", 2},
+        {"close with a stray word", "at 2 close now\n", 1},
+        {"negative end", "end -3\n", 1},
+        {"seed not a number", "seed abc\n", 1},
+        {"seed out of range", "seed 4294967296\n", 1},
+        {"clock with a fraction", "clock 1.5\n", 1},
+        {"kitfail with an argument", "kitfail 1\n", 1},
+        {"unknown event", "at 4 jump\n", 1},
+    };
+    for (const Case& c : cases) {
+        const fs::path shot = dir_ / "never.png";
+        const RunResult r = Run("at 1 shot " + shot.string() + "\n" + c.script);
+        const int line = c.line + 1;  // after the shot line
+        EXPECT_EQ(r.status, 2) << c.what;
+        EXPECT_TRUE(r.lines.empty()) << c.what << ": nothing is printed, first line: "
+                                     << (r.lines.empty() ? "" : r.lines[0]);
+        EXPECT_NE(r.errors.find(":" + std::to_string(line) + ":"), std::string::npos)
+            << c.what << ": the error names line " << line << ": " << r.errors;
+        EXPECT_FALSE(fs::exists(shot)) << c.what << ": nothing ran";
+    }
+}
+
+TEST_F(ScenarioRunnerTest, UsageErrors) {
+    const std::string runner = PORTECA_SCENARIO;
+    EXPECT_EQ(WEXITSTATUS(std::system(("'" + runner + "' 2>/dev/null").c_str())), 2) << "no script";
+    EXPECT_EQ(WEXITSTATUS(std::system(("'" + runner + "' /nonexistent/script 2>/dev/null").c_str())), 2)
+        << "unreadable script";
+}
+
+void ExpectMembers(const Json& object, const std::vector<std::string>& names, const std::string& what) {
+    ASSERT_EQ(object.kind, Json::Object) << what;
+    for (const std::string& name : names) EXPECT_TRUE(object.Has(name)) << what << " lacks " << name;
+    EXPECT_EQ(object.members.size(), names.size()) << what << " has other members";
+}
+
+TEST_F(ScenarioRunnerTest, DumpLinesParseAndHoldTheWholeState) {
+    const RunResult r = Run("seed 3   # a comment\nat 2 dump\nat 5 dump\nend 6\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    ASSERT_EQ(r.lines.size(), 3u);
+
+    const Json first = JsonReader::Read(r.lines[0]);
+    const Json second = JsonReader::Read(r.lines[1]);
+    ExpectMembers(first,
+                  {"call", "presented", "turn", "empireSpawned", "kingdomSpawned", "selectedGeneral",
+                   "selectedCountry", "finalStage", "music", "textSize", "generals", "soldiers", "countries"},
+                  "dump");
+    EXPECT_EQ(first["call"].number, 2);
+    EXPECT_EQ(first["presented"].number, 1) << "at call 2 one title frame has been shown";
+    EXPECT_EQ(second["call"].number, 5);
+    EXPECT_EQ(second["presented"].number, 4);
+    EXPECT_EQ(first["textSize"].number, 23) << "the title's text size";
+    EXPECT_EQ(first["music"].kind, Json::Null) << "the title plays no music";
+    ExpectMembers(first["turn"], {"turnCount", "currentCountry", "actionDecided", "enemyChoice"}, "turn");
+
+    const std::vector<std::string> unitFields = {"name",     "hp",          "maxHp",  "attack", "defence",
+                                                 "blockRate", "speed",      "soldiers", "maxSoldiers",
+                                                 "image",    "width",       "height", "owner",  "scale",
+                                                 "attackKind", "formation", "canAct"};
+    for (const char* table : {"generals", "soldiers"}) {
+        const Json& units = first[table];
+        ASSERT_EQ(units.kind, Json::Array) << table;
+        ASSERT_EQ(units.items.size(), 21u) << table;
+        for (size_t i = 0; i < units.items.size(); ++i) {
+            ExpectMembers(units[i], unitFields, std::string(table) + " " + std::to_string(i));
+        }
+    }
+    const Json& countries = first["countries"];
+    ASSERT_EQ(countries.items.size(), 7u);
+    for (size_t i = 0; i < 7; ++i) {
+        ExpectMembers(countries[i],
+                      {"active", "name", "markerX", "markerY", "money", "actingGeneral", "battleMode",
+                       "specialGauge", "specialActive", "hostility", "tax", "armyTrainingUses", "markerImage"},
+                      "country " + std::to_string(i));
+    }
+    // Names come through as UTF-8; soldier types have none.
+    EXPECT_EQ(first["generals"][0]["name"].text, "マスター");
+    EXPECT_EQ(first["generals"][1]["scale"].number, 0.8);
+    EXPECT_EQ(first["soldiers"][0]["name"].kind, Json::Null);
+    EXPECT_EQ(first["countries"][0]["name"].text, "自軍");
+
+    const Json last = JsonReader::Read(r.lines[2]);
+    ExpectMembers(last, {"exit", "presented", "calls"}, "last line");
+    EXPECT_EQ(last["exit"].number, 0);
+    EXPECT_EQ(last["presented"].number, 5) << "the title ran until the window closed at call 6";
+    EXPECT_EQ(last["calls"].number, 7) << "the strategy screen tests once more and ends";
+    EXPECT_EQ(r.lines[2], R"({"exit": 0, "presented": 5, "calls": 7})");
+}
+
+TEST_F(ScenarioRunnerTest, KitFailEndsWithExitMinusOne) {
+    const RunResult r = Run("kitfail\nat 1 dump\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    ASSERT_EQ(r.lines.size(), 1u) << "no frame, so no dump";
+    EXPECT_EQ(r.lines[0], R"({"exit": -1, "presented": 0, "calls": 0})");
+}
+
+TEST_F(ScenarioRunnerTest, TheLeftButtonEndsTheTitleAndCloseEndsTheGame) {
+    // The title shows two frames and ends on the third; the strategy screen's
+    // set-up starts its music before its loop sees the close.
+    const RunResult r = Run("at 3 mouse 5 5 left\nat 4 close\nat 4 dump\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    ASSERT_EQ(r.lines.size(), 2u);
+    const Json dump = JsonReader::Read(r.lines[0]);
+    EXPECT_EQ(dump["presented"].number, 2);
+    EXPECT_EQ(dump["music"].text, "music//bgm0018 guitar minor.mp3");
+    EXPECT_EQ(r.lines[1], R"({"exit": 0, "presented": 2, "calls": 4})");
+}
+
+TEST_F(ScenarioRunnerTest, ShotsAreWrittenFromTheStartFolder) {
+    const RunResult r = Run("at 3 shot title frame.png\nend 4\n", dir_);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const fs::path shot = dir_ / "title frame.png";
+    ASSERT_TRUE(fs::exists(shot)) << "relative to the folder the runner started in";
+    std::ifstream png(shot, std::ios::binary);
+    char signature[8] = {};
+    png.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "title frame.png"));
+}
+
+}  // namespace
