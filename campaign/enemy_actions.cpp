@@ -16,29 +16,24 @@ namespace {
 // Room for the longest country and general names in UTF-8.
 constexpr int MessageBytes = 256;
 
+// Rest and recruitment: the rule is applied at once to a random live general of
+// the acting country, and announced whether or not the country could pay.
+void ActAndAnnounce(CCountries& countries, void (CCountries::*rule)(int), const char* format) {
+    const int c = Turn.currentCountry;
+    if (c < 0 || c >= CountryCount) return;
+    const int g = CCountries::PickUnit(c);
+    if (g == -1) return;  // no live general: nobody to act, nothing to announce
+    (countries.*rule)(g);
+    char text[MessageBytes];
+    snprintf(text, sizeof text, format, countries.country[c].name, GeneralTable[g].name);
+    Strategy.ShowMessage(text);
+}
+
 }  // namespace
 
-void CCountries::AiRest() {
-    const int c = Turn.currentCountry;
-    if (c < 0 || c >= CountryCount) return;
-    const int g = PickUnit(c);
-    if (g == -1) return;  // no live general: nobody to rest, nothing to announce
-    Rest(g);
-    char text[MessageBytes];
-    snprintf(text, sizeof text, "%sの%sが休息している！", country[c].name, GeneralTable[g].name);
-    Strategy.ShowMessage(text);
-}
+void CCountries::AiRest() { ActAndAnnounce(*this, &CCountries::Rest, "%sの%sが休息している！"); }
 
-void CCountries::AiConscript() {
-    const int c = Turn.currentCountry;
-    if (c < 0 || c >= CountryCount) return;
-    const int g = PickUnit(c);
-    if (g == -1) return;
-    Employ(g);
-    char text[MessageBytes];
-    snprintf(text, sizeof text, "%sの%sが徴兵しています！", country[c].name, GeneralTable[g].name);
-    Strategy.ShowMessage(text);
-}
+void CCountries::AiConscript() { ActAndAnnounce(*this, &CCountries::Employ, "%sの%sが徴兵しています！"); }
 
 // Runs once per frame until the player presses a defender in the unit list.
 void CCountries::AiAttack() {

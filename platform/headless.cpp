@@ -33,6 +33,7 @@ public:
         readings = 0;
         seed = 1;
         initFails = false;
+        recording = true;
         calls = 0;
         presented = 0;
         mouseX = mouseY = mouseButtons = 0;
@@ -101,7 +102,7 @@ public:
     }
     void StopMusic() override {}
     uint32_t Seed() override { return seed; }
-    bool Recording() const override { return true; }
+    bool Recording() const override { return recording; }
     int CallNumber() const override { return calls; }
 
     std::vector<MouseEvent> mice;
@@ -110,7 +111,7 @@ public:
     std::set<int> keyFailCalls;
     std::function<void(int)> hook;
     uint32_t clockStart = 0, readings = 0, seed = 1;
-    bool initFails = false;
+    bool initFails = false, recording = true;
     int calls = 0, presented = 0;
     int mouseX = 0, mouseY = 0, mouseButtons = 0;
     unsigned char keys[256] = {};
@@ -143,6 +144,7 @@ void SetClockStart(uint32_t firstReading) {
 }
 void SetKitInitFails(bool fails) { H().initFails = fails; }
 void SetQuiet(bool quiet) { kit::SetQuiet(quiet); }
+void SetRecording(bool on) { H().recording = on; }
 
 void MouseAt(int call, int x, int y, int buttons) { H().mice.push_back({call, x, y, buttons}); }
 void KeyAt(int call, int scanCode, bool down) {

@@ -35,6 +35,7 @@ void SetSeed(uint32_t seed);
 void SetClockStart(uint32_t firstReading);  // the first GetMilliseconds reading
 void SetKitInitFails(bool fails);
 void SetQuiet(bool quiet);                  // mute the kit's standard-error log
+void SetRecording(bool on);                 // keep the call record (on after Install)
 
 void MouseAt(int call, int x, int y, int buttons);
 void KeyAt(int call, int scanCode, bool down);

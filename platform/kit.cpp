@@ -254,7 +254,7 @@ int SetDrawTarget(int target) {
 }
 
 int ClearFrame() {
-    if (Running()) std::fill(S().back.begin(), S().back.end(), kBlack);
+    if (Running()) RasterFill(Target(), 0, 0, kWidth, kHeight, kBlack, RasterOp::Copy, 255);
     Rec("ClearFrame", {}, nullptr, 0);
     return 0;
 }

@@ -34,7 +34,8 @@ int WinMain() {
     BattleCommand.CBattleCommand::Init();
     JudgeToNakama.CJudgeToNakama::Init();
     TurnEndCommand.CTurnEndCommand::Init();
-    // The battle HUD's sprites are loaded here, under the black left by the turn-end button.
+    // The battle HUD's Init belongs here once the battle exists: it relies on
+    // the black that the turn-end button leaves.
 
     SetTextSize(23);
     CScene TitleScene;

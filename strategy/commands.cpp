@@ -47,10 +47,26 @@ void SetFixedButton(Button& b, const char* path, int x, int y, int width, int he
 
 int Limit(int n) { return n < ButtonCount ? n : ButtonCount; }
 
-// The white bar 2 px below a button, from its untruncated rectangle.
-void DrawBar(double left, double bottom, double right) {
-    DrawRect(static_cast<int>(left + 2), static_cast<int>(bottom + 2), static_cast<int>(right - 2),
-             static_cast<int>(bottom + 4), MakeColor(255, 255, 255), 1);
+// The white bar under a button while the pointer is over it.
+void DrawBar(const Button& b) {
+    DrawHoverUnderline(b.x, b.y, b.width, b.height, b.scale, MakeColor(255, 255, 255));
+}
+
+// A button's rectangle truncated toward zero, as the mouse tests take it.
+struct HitBox {
+    int left;
+    int top;
+    int right;
+    int bottom;
+
+    bool Over() const { return IsMouseIn(left, top, right, bottom); }
+    bool Held() const { return IsPressedIn(left, top, right, bottom); }
+};
+
+HitBox HitBoxOf(CCommand& group, int i) {
+    double left, top, right, bottom;
+    group.GetButtonRect(&left, &top, &right, &bottom, i);
+    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
 }
 
 }  // namespace
@@ -100,7 +116,7 @@ void CMyCommand::Update(int n) {
         Button& b = buttons[i];
         if (CheckCenteredRect(b.x, b.y, b.width, b.height, b.scale, 1)) Execute(i);
         if (CheckCenteredRect(b.x, b.y, b.width, b.height, b.scale, 0)) ShowHelp(i, StrategyHelpLine);
-        DrawHoverUnderline(b.x, b.y, b.width, b.height, b.scale, MakeColor(255, 255, 255));
+        DrawBar(b);
         b.alpha += OpenAlpha;
     }
 }
@@ -129,16 +145,13 @@ void CEnemyCommand::Init() {
 
 void CEnemyCommand::Update(int n) {
     for (int i = 0; i < Limit(n); ++i) {
-        double left, top, right, bottom;
-        GetButtonRect(&left, &top, &right, &bottom, i);
-        const int l = static_cast<int>(left), t = static_cast<int>(top);
-        const int r = static_cast<int>(right), btm = static_cast<int>(bottom);
+        const HitBox box = HitBoxOf(*this, i);
         Button& b = buttons[i];
         b.alpha += OpenAlpha;
-        DrawHoverUnderline(b.x, b.y, b.width, b.height, b.scale, MakeColor(255, 255, 255));
-        if (IsMouseIn(l, t, r, btm)) ShowHelp(i, StrategyHelpLine);
+        DrawBar(b);
+        if (box.Over()) ShowHelp(i, StrategyHelpLine);
         // Goes on with the next button also after a whole battle.
-        if (IsPressedIn(l, t, r, btm)) Execute(i);
+        if (box.Held()) Execute(i);
     }
 }
 
@@ -172,13 +185,10 @@ void CBattleCommand::Init() {
 // Button 0 is the label: never polled.
 void CBattleCommand::Update(int n) {
     for (int i = 1; i < Limit(n); ++i) {
-        double left, top, right, bottom;
-        GetButtonRect(&left, &top, &right, &bottom, i);
-        const int l = static_cast<int>(left), t = static_cast<int>(top);
-        const int r = static_cast<int>(right), btm = static_cast<int>(bottom);
+        const HitBox box = HitBoxOf(*this, i);
         if (Countries.country[CountryPlayer].specialGauge == 1000) buttons[i].alpha = 255;
-        if (IsMouseIn(l, t, r, btm)) ShowHelp(i, BattleHelpLine);
-        if (IsPressedIn(l, t, r, btm)) Execute(i);
+        if (box.Over()) ShowHelp(i, BattleHelpLine);
+        if (box.Held()) Execute(i);
     }
 }
 
@@ -203,13 +213,10 @@ void CJudgeToNakama::Init() {
 // The offer shows no help box: its buttons say what they do.
 bool CJudgeToNakama::Update(int n, int general) {
     for (int i = 0; i < Limit(n); ++i) {
-        double left, top, right, bottom;
-        GetButtonRect(&left, &top, &right, &bottom, i);
-        const int l = static_cast<int>(left), t = static_cast<int>(top);
-        const int r = static_cast<int>(right), btm = static_cast<int>(bottom);
+        const HitBox box = HitBoxOf(*this, i);
         buttons[i].alpha = 255;
-        if (IsMouseIn(l, t, r, btm)) DrawBar(left, bottom, right);
-        if (IsPressedIn(l, t, r, btm) && Choose(i, general)) return true;
+        DrawBar(buttons[i]);
+        if (box.Held() && Choose(i, general)) return true;
     }
     return false;
 }
@@ -244,15 +251,11 @@ void CTurnEndCommand::Init() {
 void CTurnEndCommand::Update(int n) {
     SetBlendMode(BlendNone, 255);
     for (int i = 0; i < Limit(n); ++i) {
-        double left, top, right, bottom;
-        GetButtonRect(&left, &top, &right, &bottom, i);
-        const int l = static_cast<int>(left), t = static_cast<int>(top);
-        const int r = static_cast<int>(right), btm = static_cast<int>(bottom);
-        const bool over = IsMouseIn(l, t, r, btm);
-        if (over) DrawBar(left, bottom, right);
+        const HitBox box = HitBoxOf(*this, i);
+        DrawBar(buttons[i]);
         buttons[i].alpha = 255;
-        if (over) ShowHelp(i, StrategyHelpLine);
-        if (IsPressedIn(l, t, r, btm)) Execute(i);
+        if (box.Over()) ShowHelp(i, StrategyHelpLine);
+        if (box.Held()) Execute(i);
     }
 }
 

@@ -14,7 +14,7 @@
 #include "strategy/unit_list.h"
 
 CStrategy Strategy;
-int SelectedCountry = 0;
+int SelectedCountry = -1;
 unsigned char FinalStage = 0;
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "campaign/units.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
+#include "platform/random.h"
 #include "strategy/strategy.h"
 #include "tests/campaign/campaign_state.h"
 #include "tests/support/game_fixture.h"
@@ -180,24 +182,45 @@ TEST_F(CountingTest, PickUnitReturnsTheFirstDrawThatHits) {
     EXPECT_GT(picks[20], 100);
 }
 
-TEST_F(CountingTest, PickUnitFallsBackToTheLowestLiveGeneralAfterHundredMisses) {
-    // 王国 keeps only 魔女っ子 (19). Find a seed whose first hundred draws all miss 19;
-    // the pick must then still find her after the draws.
-    GeneralTable[17].hp = 0;
-    GeneralTable[18].hp = 0;
-    int found = 0;
-    for (uint32_t seed = 1; seed < 4000 && found < 3; ++seed) {
-        headless::SetSeed(seed);
-        bool misses = true;
-        for (int n = 0; n < 100; ++n) misses = misses && RandomUpTo(20) != 19;
-        if (!misses) continue;
-        ++found;
-        headless::SetSeed(seed);
-        headless::ClearRecord();
-        EXPECT_EQ(CCountries::PickUnit(6), 19) << "seed " << seed;
-        EXPECT_EQ(headless::CallsNamed("RandomUpTo").size(), 100u) << "seed " << seed;
+// The first seed whose first hundred draws of RandomUpTo(20) all miss the given
+// generals, found on the kit's own generator.
+uint32_t SeedMissing(const std::set<int>& generals) {
+    for (uint32_t seed = 1;; ++seed) {
+        KitRandom random(seed);
+        int n = 0;
+        while (n < 100 && !generals.count(int(random.UpTo(20)))) ++n;
+        if (n == 100) return seed;
     }
-    EXPECT_GT(found, 0) << "no seed misses a hundred times";
+}
+
+// The kit takes its seed when it starts.
+void RestartKitWithSeed(uint32_t seed) {
+    KitEnd();
+    headless::SetSeed(seed);
+    ASSERT_EQ(KitInit(), 0);
+}
+
+TEST_F(CountingTest, PickUnitFallsBackToTheLowestLiveGeneralAfterHundredMisses) {
+    struct Case {
+        const char* what;
+        std::set<int> live;  // the live generals of 王国
+        int want;
+    };
+    const Case cases[] = {
+        {"only 魔女っ子 left", {19}, 19},
+        {"騎士 and 魔女っ子 left: the lower index", {18, 19}, 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartTables();
+        for (int g : {17, 18, 19}) GeneralTable[g].hp = c.live.count(g) ? 1.0 : 0.0;
+        RestartKitWithSeed(SeedMissing(c.live));
+        headless::ClearRecord();
+        EXPECT_EQ(CCountries::PickUnit(CountryKingdom), c.want);
+        const std::vector<headless::KitCall> draws = headless::CallsNamed("RandomUpTo");
+        ASSERT_EQ(draws.size(), 100u);
+        for (const headless::KitCall& d : draws) ASSERT_EQ(c.live.count(d.result), 0u) << "a draw hit";
+    }
 }
 
 // ---- DrawMarkers ------------------------------------------------------------------

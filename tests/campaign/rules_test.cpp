@@ -2,6 +2,8 @@
 // fields its command changes; every other field of every record must stay.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -514,9 +516,21 @@ TEST_F(RulesTest, AttackOnAnActiveCountry) {
     });
 }
 
+// In a folder where both music files exist, so that the kit really plays them.
 TEST_F(RulesTest, AttackRestartsTheStrategyMusicAfterTheBattle) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("porteca-attack-music-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "music");
+    std::ofstream(folder / "music" / "d2.mp3") << "ID3";
+    std::ofstream(folder / "music" / "bgm0018 guitar minor.mp3") << "ID3";
+    std::filesystem::current_path(folder);
+
     StartTables();
     PlayMusicFile("music\\d2.mp3", 3);
+    EXPECT_EQ(headless::MusicPlaying(), "music\\d2.mp3");
     headless::ClearRecord();
     Countries.Attack(2);
     std::vector<std::string> steps;
@@ -527,12 +541,16 @@ TEST_F(RulesTest, AttackRestartsTheStrategyMusicAfterTheBattle) {
                                                        : call.op);
         }
     }
+    const std::string playing = headless::MusicPlaying();
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(folder);
+
     // The defender is picked first; the music comes last, stopped then started looping.
     ASSERT_GE(steps.size(), 3u);
     EXPECT_EQ(steps.front(), "RandomUpTo");
     EXPECT_EQ(steps[steps.size() - 2], "StopMusicFile");
     EXPECT_EQ(steps.back(), "PlayMusicFile music//bgm0018 guitar minor.mp3 3");
-    EXPECT_EQ(headless::MusicPlaying(), "music//bgm0018 guitar minor.mp3");
+    EXPECT_EQ(playing, "music//bgm0018 guitar minor.mp3");
 }
 
 }  // namespace

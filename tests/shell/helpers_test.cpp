@@ -204,34 +204,33 @@ TEST_F(HelpersTest, DrawSpritesWithNoSpritesStillTurnsBlendingOff) {
     }
 }
 
-TEST_F(HelpersTest, RollPercentDrawsOneNumberOnEveryCall) {
-    for (int percent : {-5, 0, 1, 50, 99, 150}) {
-        headless::ClearRecord();
-        RollPercent(percent);
-        const auto draws = Named("RandomUpTo");
-        ASSERT_EQ(draws.size(), 1u) << percent;
-        EXPECT_EQ(IntArgs(draws[0]), std::vector<int>{98}) << percent;
-    }
-}
-
 TEST_F(HelpersTest, RollPercentComparesWithADrawFromOneTo99) {
-    // The same seed gives the same draws: replay them and check each result.
-    headless::SetSeed(12345);
-    std::vector<int> draws;
-    for (int i = 0; i < 2000; ++i) draws.push_back(RandomUpTo(98) + 1);
-    headless::SetSeed(12345);
+    // One draw of 0..98 on every call, whatever the percent; the roll holds when
+    // percent >= draw + 1.
     const int percents[] = {-5, 0, 1, 2, 50, 98, 99, 150};
     int hitsOf1 = 0;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 4000; ++i) {
         const int percent = percents[i % 8];
+        headless::ClearRecord();
         const bool hit = RollPercent(percent);
-        ASSERT_EQ(hit, percent >= draws[i]) << "call " << i << ", percent " << percent;
-        if (percent <= 0) ASSERT_FALSE(hit) << "never at " << percent;
-        if (percent >= 99) ASSERT_TRUE(hit) << "always at " << percent;
+        const auto draws = Named("RandomUpTo");
+        ASSERT_EQ(draws.size(), 1u) << percent;
+        ASSERT_EQ(IntArgs(draws[0]), std::vector<int>{98}) << percent;
+        const int roll = draws[0].result + 1;
+        ASSERT_GE(roll, 1);
+        ASSERT_LE(roll, 99);
+        ASSERT_EQ(hit, percent >= roll) << "call " << i << ", percent " << percent << ", roll " << roll;
+        if (percent <= 0) {
+            ASSERT_FALSE(hit) << "never at " << percent;
+        }
+        if (percent >= 99) {
+            ASSERT_TRUE(hit) << "always at " << percent;
+        }
         if (percent == 1 && hit) ++hitsOf1;
     }
-    // 250 tries at 1 in 99: rare but not never.
-    EXPECT_LT(hitsOf1, 15);
+    // 500 tries at 1 in 99: about 5, rare but not never.
+    EXPECT_GT(hitsOf1, 0);
+    EXPECT_LT(hitsOf1, 20);
 }
 
 TEST_F(HelpersTest, RandRangeCoversBothEnds) {
@@ -332,10 +331,7 @@ TEST_F(HelpersTest, StartUpLoadsOfGradationsAndMapTiles) {
     const auto tiles = Named("LoadImageTiles");
     ASSERT_EQ(tiles.size(), 1u);
     EXPECT_EQ(tiles[0].text, "map.png");
-    ASSERT_GE(tiles[0].args.size(), 5u);
-    EXPECT_EQ(IntArgs(tiles[0]).size() >= 5 ? std::vector<int>(IntArgs(tiles[0]).begin(), IntArgs(tiles[0]).begin() + 5)
-                                             : std::vector<int>{},
-              (std::vector<int>{120, 15, 8, 32, 32}));
+    EXPECT_EQ(IntArgs(tiles[0]), (std::vector<int>{120, 15, 8, 32, 32, 0}));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/headless.h"
+#include "platform/kit.h"
 #include "tests/shell/json_reader.h"
 
 using shell_test::Json;
@@ -175,16 +177,37 @@ TEST_F(ScenarioRunnerTest, KitFailEndsWithExitMinusOne) {
     EXPECT_EQ(r.lines[0], R"({"exit": -1, "presented": 0, "calls": 0})");
 }
 
-TEST_F(ScenarioRunnerTest, TheLeftButtonEndsTheTitleAndCloseEndsTheGame) {
-    // The title shows two frames and ends on the third; the strategy screen's
-    // set-up starts its music before its loop sees the close.
-    const RunResult r = Run("at 3 mouse 5 5 left\nat 4 close\nat 4 dump\n");
-    ASSERT_EQ(r.status, 0) << r.errors;
-    ASSERT_EQ(r.lines.size(), 2u);
-    const Json dump = JsonReader::Read(r.lines[0]);
-    EXPECT_EQ(dump["presented"].number, 2);
-    EXPECT_EQ(dump["music"].text, "music//bgm0018 guitar minor.mp3");
-    EXPECT_EQ(r.lines[1], R"({"exit": 0, "presented": 2, "calls": 4})");
+TEST_F(ScenarioRunnerTest, TheTitlesEndPassesOnToTheStrategyScreen) {
+    // The strategy screen's set-up starts its music before its loop sees the end.
+    fs::create_directories(dir_ / "data" / "music");
+    std::ofstream(dir_ / "data" / "music" / "bgm0018 guitar minor.mp3") << "ID3";
+    struct Case {
+        const char* what;
+        std::string script;
+        int presentedAtDump;
+        bool musicAtDump;  // the dump comes after the title ended
+        std::string last;
+    } const cases[] = {
+        {"left button on the third frame", "at 3 mouse 5 5 left\nat 4 close\nat 4 dump\n", 2, true,
+         R"({"exit": 0, "presented": 2, "calls": 4})"},
+        {"key read failing in the second frame", "at 2 keyfail\nat 4 dump\nend 5\n", 2, true,
+         R"({"exit": 0, "presented": 3, "calls": 5})"},
+        {"window closed during the title, dumped in the call that sees it", "at 3 close\nat 3 dump\n", 2, false,
+         R"({"exit": 0, "presented": 2, "calls": 4})"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = Run(c.script);
+        ASSERT_EQ(r.status, 0) << c.what << ": " << r.errors;
+        ASSERT_EQ(r.lines.size(), 2u) << c.what;
+        const Json dump = JsonReader::Read(r.lines[0]);
+        EXPECT_EQ(dump["presented"].number, c.presentedAtDump) << c.what;
+        EXPECT_EQ(r.lines[1], c.last) << c.what;
+        if (c.musicAtDump) {
+            EXPECT_EQ(dump["music"].text, "music//bgm0018 guitar minor.mp3") << c.what;
+        } else {
+            EXPECT_EQ(dump["music"].kind, Json::Null) << c.what << ": still in the title";
+        }
+    }
 }
 
 TEST_F(ScenarioRunnerTest, ShotsAreWrittenFromTheStartFolder) {
@@ -192,11 +215,24 @@ TEST_F(ScenarioRunnerTest, ShotsAreWrittenFromTheStartFolder) {
     ASSERT_EQ(r.status, 0) << r.errors;
     const fs::path shot = dir_ / "title frame.png";
     ASSERT_TRUE(fs::exists(shot)) << "relative to the folder the runner started in";
-    std::ifstream png(shot, std::ios::binary);
-    char signature[8] = {};
-    png.read(signature, 8);
-    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
     EXPECT_FALSE(fs::exists(dir_ / "data" / "title frame.png"));
+
+    // The shot is the title frame shown last: its background colour fills the
+    // corners, where neither picture nor text lies.
+    headless::Install();
+    headless::SetQuiet(true);
+    ASSERT_EQ(KitInit(), 0);
+    const int image = LoadImage(shot.c_str(), 0);
+    ASSERT_GT(image, 0);
+    int w = 0, h = 0;
+    ASSERT_EQ(GetImageSize(image, &w, &h), 0);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    DrawImageStretched(0, 0, 800, 600, image, 0);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{799, 0}, std::pair{0, 599}, std::pair{799, 599}}) {
+        EXPECT_EQ(headless::PixelAt(x, y) & 0xffffffu, 0x73b9d2u) << x << ", " << y;
+    }
+    KitEnd();
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The title, game-over and game-clear scenes.
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -41,14 +43,17 @@ protected:
 };
 
 TEST_F(SceneTest, OneFrameOfEachScene) {
-    headless::UseFixedTextWidth(5);
+    // Music from before the scene: only a file that can be read counts as playing.
+    const std::filesystem::path music = std::filesystem::temp_directory_path() / "porteca_scene_music.mp3";
+    std::ofstream(music, std::ios::binary) << "ID3 not really music";
     for (const SceneCase& c : Scenes) {
         headless::Install();
         headless::SetQuiet(true);
         ResetGameState();
         ASSERT_EQ(KitInit(), 0);
         headless::UseFixedTextWidth(5);
-        PlayMusicFile("music//some.mp3", 3);
+        PlayMusicFile(music.c_str(), 3);
+        ASSERT_FALSE(headless::MusicPlaying().empty());
         headless::CloseAt(2);  // one frame
         headless::ClearRecord();
         CScene scene;
@@ -98,6 +103,7 @@ TEST_F(SceneTest, OneFrameOfEachScene) {
         EXPECT_EQ(headless::BlendMode(), 0) << c.what << ": the frame ends with blending off";
         KitEnd();
     }
+    std::filesystem::remove(music);
 }
 
 TEST_F(SceneTest, AHeldLeftButtonEndsTheSceneBeforeItsFrameIsShown) {
@@ -167,7 +173,7 @@ TEST_F(SceneTest, EndScenesGoOnBlinkingFromWhereTheTitleLeft) {
     GameOverScene.RunGameOver();
     std::vector<int> alphas;
     for (const auto& call : Named("SetBlendMode")) {
-        if (call.args[0] == BlendAlpha) alphas.push_back(static_cast<int>(call.args[1]));
+        if (call.args[0] == static_cast<double>(BlendAlpha)) alphas.push_back(static_cast<int>(call.args[1]));
     }
     EXPECT_EQ(alphas, (std::vector<int>{235, 230}));
 }

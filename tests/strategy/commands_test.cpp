@@ -2,6 +2,7 @@
 // repeating, the opacity of the groups and the hit rectangles.
 #include <gtest/gtest.h>
 
+#include "battle/effects.h"
 #include "strategy_support.h"
 
 using namespace strategy_test;
@@ -394,6 +395,82 @@ TEST_F(CommandTest, HelpBoxAndHoverBarOnlyWhileTheGroupIsPolled) {
     headless::ClearRecord();
     MyCommand.Draw(4);
     EXPECT_FALSE(DrewText(train.helpText)) << "drawing alone shows no help";
+}
+
+// ---- the special gauge
+
+struct Spawned {
+    int kind;
+    double x, y;
+    bool operator==(const Spawned&) const = default;
+};
+
+std::vector<Spawned> ActiveEffects() {
+    std::vector<Spawned> out;
+    for (const EffectInstance& e : Effects.entries) {
+        if (e.active) out.push_back({e.kind, e.x, e.y});
+    }
+    return out;
+}
+
+void UpdateGauge(int calls) {
+    for (int i = 0; i < calls; ++i) Countries.UpdateSpecialGauge(CountryPlayer);
+}
+
+TEST_F(CommandTest, TheGaugeFillsInFiveHundredCallsAndASpecialLastsWhileItDrains) {
+    const CountryRecord& player = Countries.country[CountryPlayer];
+    Countries.ResetBattleState();
+    UpdateGauge(499);
+    EXPECT_EQ(player.specialGauge, 998);
+    EXPECT_TRUE(ActiveEffects().empty());
+    UpdateGauge(1);
+    EXPECT_EQ(player.specialGauge, 1000);
+    const std::vector<Spawned> full{{EffectGaugeFull, 500, 200}, {EffectGaugeFull, 600, 200}};
+    EXPECT_EQ(ActiveEffects(), full) << "at the charge and guard buttons";
+    UpdateGauge(1);
+    EXPECT_EQ(player.specialGauge, 1000);
+    EXPECT_EQ(ActiveEffects(), full) << "a full gauge starts no more";
+
+    for (int mode : {0, 3}) {
+        Countries.ActivateSpecial(CountryPlayer, mode);
+        EXPECT_EQ(player.specialActive, 0) << "mode " << mode;
+    }
+    Countries.country[CountryPlayer].money = 300;
+    Countries.ActivateSpecial(CountryPlayer, ModeCharge);
+    EXPECT_DOUBLE_EQ(player.money, 0);
+    EXPECT_EQ(player.battleMode, ModeCharge);
+    EXPECT_EQ(player.specialGauge, 1000) << "buying leaves the gauge";
+    EXPECT_EQ(ActiveEffects().back(), (Spawned{EffectSpecialOn, 500, 200}));
+
+    UpdateGauge(499);
+    EXPECT_EQ(player.specialGauge, 2);
+    EXPECT_EQ(player.battleMode, ModeCharge);
+    UpdateGauge(1);
+    EXPECT_EQ(player.specialGauge, 0);
+    EXPECT_EQ(player.battleMode, ModeNormal);
+    EXPECT_EQ(player.specialActive, 0);
+    UpdateGauge(499);
+    EXPECT_EQ(player.specialGauge, 998);
+    UpdateGauge(1);
+    EXPECT_EQ(player.specialGauge, 1000);
+
+    // A new battle starts empty, even in the middle of a special.
+    Countries.country[CountryPlayer].money = 500;
+    Countries.ActivateSpecial(CountryPlayer, ModeGuard);
+    ASSERT_EQ(player.battleMode, ModeGuard);
+    Countries.ResetBattleState();
+    EXPECT_EQ(player.specialGauge, 0);
+    EXPECT_EQ(player.battleMode, ModeNormal);
+    EXPECT_EQ(player.specialActive, 0);
+}
+
+TEST_F(CommandTest, AFullEffectPoolDropsTheEffectButTheSpecialStarts) {
+    for (EffectInstance& e : Effects.entries) e.active = 1;
+    Countries.country[CountryPlayer].specialGauge = 1000;
+    Countries.country[CountryPlayer].money = 500;
+    Countries.ActivateSpecial(CountryPlayer, ModeGuard);
+    EXPECT_EQ(Countries.country[CountryPlayer].battleMode, ModeGuard);
+    EXPECT_DOUBLE_EQ(Countries.country[CountryPlayer].money, 0);
 }
 
 }  // namespace

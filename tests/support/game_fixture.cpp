@@ -31,11 +31,14 @@ void ResetGameState() {
     FrameBarV = 0;
     BlinkAlpha = 255;
     BlinkFading = 1;
-    HpBar = CHpBar{};
-    GameOverScene = CScene{};
-    GameClearScene = CScene{};
+    // These classes have empty constructors, which zero nothing: clear the fields.
+    ZeroArray(HpBar.sheet);
+    ZeroArray(HpBar.back);
+    ZeroArray(HpBar.fill);
+    GameOverScene.picture = Sprite{};
+    GameClearScene.picture = Sprite{};
     Strategy = CStrategy{};
-    SelectedCountry = 0;
+    SelectedCountry = -1;
     FinalStage = 0;
     CountryPanel = CCountryPanel{};
     UnitList = CUnitList{};

@@ -83,11 +83,11 @@ inline constexpr Asset Assets[] = {
     {"cg//turn.bmp", "cg/turn.bmp", AssetKind::Picture, 160, 48, false, KeySheet, 0, 0, 0, 0, false},
 
     // Command buttons.
-    {"cg//employ.bmp", "cg/employ.bmp", AssetKind::Picture, 100, 64, true, KeyBlack, 0, 0, 0, 0, false},
-    {"cg//training.bmp", "cg/training.bmp", AssetKind::Picture, 100, 64, true, KeyBlack, 0, 0, 0, 0, false},
-    {"cg//inn.bmp", "cg/inn.bmp", AssetKind::Picture, 100, 64, true, KeyBlack, 0, 0, 0, 0, false},
-    {"cg//armytraining.bmp", "cg/armytraining.bmp", AssetKind::Picture, 100, 64, true, KeyBlack, 0, 0, 0, 0, false},
-    {"cg//turnend.bmp", "cg/turnend.bmp", AssetKind::Picture, 160, 60, true, KeyBlack, 0, 0, 0, 0, false},
+    {"cg//employ.bmp", "cg/employ.bmp", AssetKind::Picture, 104, 68, true, KeyBlack, 0, 0, 0, 0, false},
+    {"cg//training.bmp", "cg/training.bmp", AssetKind::Picture, 104, 68, true, KeyBlack, 0, 0, 0, 0, false},
+    {"cg//inn.bmp", "cg/inn.bmp", AssetKind::Picture, 104, 68, true, KeyBlack, 0, 0, 0, 0, false},
+    {"cg//armytraining.bmp", "cg/armytraining.bmp", AssetKind::Picture, 104, 68, true, KeyBlack, 0, 0, 0, 0, false},
+    {"cg//turnend.bmp", "cg/turnend.bmp", AssetKind::Picture, 196, 64, true, KeyBlack, 0, 0, 0, 0, false},
     {"cg//tobattle.bmp", "cg/tobattle.bmp", AssetKind::Picture, 200, 56, true, KeyBlack, 0, 0, 0, 0, false},
     {"cg//sorry.bmp", "cg/sorry.bmp", AssetKind::Picture, 200, 56, true, KeyBlack, 0, 0, 0, 0, false},
     {"cg//11command1.bmp", "cg/11command1.bmp", AssetKind::Picture, 165, 85, true, KeyBlack, 0, 0, 0, 0, true},

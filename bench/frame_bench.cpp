@@ -1,0 +1,430 @@
+// What a frame costs the kit: a worst-case battle frame and a typical strategy
+// frame, drawn through the kit on the headless backend, beside the floor of
+// plain loops over the same pixels; then, when there is a display, the share
+// of one core that a game idling on its title screen takes.
+//
+//   porteca-bench [frames] [idle seconds]
+#include <SDL2/SDL.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/kit.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+// ---- fixture pictures, painted here and written as BMP files ----
+
+struct Rgb {
+    int r, g, b;
+};
+
+bool WriteBmp(const std::string& path, int w, int h, const std::function<Rgb(int, int)>& paint) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_BGR24);
+    if (!s) return false;
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+        for (int x = 0; x < w; ++x) {
+            const Rgb c = paint(x, y);
+            row[x * 3 + 0] = static_cast<uint8_t>(c.b);
+            row[x * 3 + 1] = static_cast<uint8_t>(c.g);
+            row[x * 3 + 2] = static_cast<uint8_t>(c.r);
+        }
+    }
+    const bool ok = SDL_SaveBMP(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+// Inside an ellipse that fills the cell (w x h) at (x, y) of a sheet.
+bool InEllipse(int x, int y, int w, int h, double fill) {
+    const double dx = (x % w + 0.5 - w / 2.0) / (w / 2.0 * fill), dy = (y % h + 0.5 - h / 2.0) / (h / 2.0 * fill);
+    return dx * dx + dy * dy <= 1.0;
+}
+
+bool PaintFixtures(const std::string& dir) {
+    bool ok = true;
+    ok &= WriteBmp(dir + "/field.bmp", 800, 600, [](int x, int y) {
+        return Rgb{60 + (x * 7 + y * 3) % 90, 110 + (x ^ y) % 60, 40 + y % 50};
+    });
+    ok &= WriteBmp(dir + "/map.bmp", 640, 480, [](int x, int y) {
+        return Rgb{30 + (x / 32 * 17) % 120, 90 + (y / 32 * 23) % 120, 60 + ((x + y) % 64)};
+    });
+    ok &= WriteBmp(dir + "/units.bmp", 288, 256, [](int x, int y) {
+        return InEllipse(x, y, 24, 32, 0.9) ? Rgb{200 - x % 24 * 4, 80 + y % 32 * 4, 90 + (x / 24) * 10} : Rgb{0, 0, 0};
+    });
+    ok &= WriteBmp(dir + "/bar.bmp", 32, 8, [](int, int y) { return y < 4 ? Rgb{90, 20, 20} : Rgb{40, 220, 60}; });
+    ok &= WriteBmp(dir + "/effects.bmp", 768, 192, [](int x, int y) {
+        const double dx = x % 96 - 47.5, dy = y % 96 - 47.5, d = std::sqrt(dx * dx + dy * dy);
+        const int v = d >= 46 ? 0 : static_cast<int>(255 * (1 - d / 46));
+        return Rgb{v, v * 3 / 4, v / 3};
+    });
+    ok &= WriteBmp(dir + "/digits.bmp", 240, 24, [](int x, int y) {
+        const bool stroke = (x % 24 > 4 && x % 24 < 19) && (y > 2 && y < 21) && ((x + y + x / 24) % 5 < 3);
+        return stroke ? Rgb{255, 240, 90} : Rgb{0, 0, 0};
+    });
+    ok &= WriteBmp(dir + "/shot.bmp", 32, 64, [](int x, int y) {
+        return InEllipse(x, y, 32, 64, 0.8) ? Rgb{255, 120 + y * 2, 60} : Rgb{0, 0, 0};
+    });
+    ok &= WriteBmp(dir + "/panel.bmp", 256, 256, [](int x, int y) { return Rgb{20 + y / 4, 30 + y / 3, 120 + x / 4}; });
+    ok &= WriteBmp(dir + "/marker.bmp", 32, 64, [](int x, int y) {
+        return InEllipse(x, y, 32, 64, 0.95) ? Rgb{180, 60 + y, 200} : Rgb{0, 0, 0};
+    });
+    ok &= WriteBmp(dir + "/button.bmp", 104, 64, [](int x, int y) {
+        return InEllipse(x, y, 104, 64, 1.0) ? Rgb{230 - y, 200, 90 + x} : Rgb{0, 0, 0};
+    });
+    ok &= WriteBmp(dir + "/frame.bmp", 128, 6, [](int x, int) { return Rgb{200, 180 + x % 40, 120}; });
+    ok &= WriteBmp(dir + "/title.bmp", 720, 132, [](int x, int y) {
+        return InEllipse(x, y, 720, 132, 1.0) ? Rgb{240, 200 - y, 60 + x / 4} : Rgb{0, 0, 0};
+    });
+    return ok;
+}
+
+// ---- the draws of one frame, replayed through the kit or counted ----
+
+// Destination pixels of one frame by what is done to them.
+struct PixelWork {
+    double copy = 0, alpha = 0, add = 0;
+};
+
+// Draws through the kit or, when counting, adds each draw's covered pixels.
+class Frame {
+public:
+    explicit Frame(PixelWork* count) : count(count) {}
+
+    void Blend(int mode, int value) {
+        mode_ = mode;
+        value_ = value;
+        if (!count) SetBlendMode(mode, value);
+    }
+    void Rotated(int x, int y, double scale, double angle, int handle, int transparent, int mirror) {
+        if (!count) {
+            DrawImageRotated(x, y, scale, angle, handle, transparent, mirror);
+            return;
+        }
+        int w = 0, h = 0;
+        GetImageSize(handle, &w, &h);
+        Add(std::round(w * std::fabs(scale)) * std::round(h * std::fabs(scale)));
+    }
+    void Stretched(int x1, int y1, int x2, int y2, int handle, int transparent) {
+        if (!count) {
+            DrawImageStretched(x1, y1, x2, y2, handle, transparent);
+            return;
+        }
+        Add(double(std::max(x2 - x1, 0)) * std::max(y2 - y1, 0));
+    }
+    void Rect(int x1, int y1, int x2, int y2, int colour, int fill) {
+        if (!count) {
+            DrawRect(x1, y1, x2, y2, colour, fill);
+            return;
+        }
+        Add(fill ? double(x2 - x1) * (y2 - y1) : 2.0 * (x2 - x1 + y2 - y1));
+    }
+    void Text(int x, int y, int size, int colour, const char* text) {
+        if (!count) {
+            SetTextSize(size);
+            DrawTextFormat(x, y, colour, "%s", text);
+            return;
+        }
+        SetTextSize(size);
+        Add(double(GetTextWidth(text, static_cast<int>(std::strlen(text)), 0)) * size);
+    }
+
+private:
+    void Add(double pixels) {
+        if (mode_ == BlendAdd) count->add += pixels;
+        else if (mode_ == BlendAlpha && value_ < 255) count->alpha += pixels;
+        else count->copy += pixels;
+    }
+    PixelWork* count;
+    int mode_ = BlendNone, value_ = 255;
+};
+
+struct Handles {
+    int field = -1, map = -1, bar = -1, shot = -1, panel = -1, marker = -1, button = -1, frame = -1, title = -1;
+    int units[96] = {}, effects[14] = {}, digits[10] = {}, barBack = -1, barFill = -1;
+};
+
+bool LoadFixtures(const std::string& dir, Handles& h) {
+    SetTransparentColor(0, 0, 0);
+    auto path = [&](const char* name) { return dir + "/" + name; };
+    h.field = LoadImage(path("field.bmp").c_str(), 0);
+    h.map = LoadImage(path("map.bmp").c_str(), 0);
+    h.shot = LoadImage(path("shot.bmp").c_str(), 0);
+    h.panel = LoadImage(path("panel.bmp").c_str(), 0);
+    h.marker = LoadImage(path("marker.bmp").c_str(), 0);
+    h.button = LoadImage(path("button.bmp").c_str(), 0);
+    h.frame = LoadImage(path("frame.bmp").c_str(), 0);
+    h.title = LoadImage(path("title.bmp").c_str(), 0);
+    h.bar = LoadImage(path("bar.bmp").c_str(), 0);
+    h.barBack = CutImage(0, 0, 32, 4, h.bar);
+    h.barFill = CutImage(0, 4, 32, 4, h.bar);
+    const int sheet = LoadImage(path("units.bmp").c_str(), 0);
+    for (int i = 0; i < 96; ++i) h.units[i] = CutImage(i % 12 * 24, i / 12 * 32, 24, 32, sheet);
+    const bool tiles = LoadImageTiles(path("effects.bmp").c_str(), 14, 8, 2, 96, 96, h.effects, 0) == 0 &&
+                       LoadImageTiles(path("digits.bmp").c_str(), 10, 10, 1, 24, 24, h.digits, 0) == 0;
+    return tiles && h.field > 0 && h.map > 0 && h.shot > 0 && h.panel > 0 && h.marker > 0 && h.button > 0 &&
+           h.frame > 0 && h.title > 0 && h.barBack > 0 && h.barFill > 0 && h.units[95] > 0;
+}
+
+// A fixed scatter of positions, the same in every run.
+struct Scatter {
+    uint32_t s = 12345;
+    int Next(int lo, int hi) {
+        s = s * 1664525u + 1013904223u;
+        return lo + static_cast<int>((s >> 8) % static_cast<uint32_t>(hi - lo + 1));
+    }
+};
+
+// The battle at its busiest: every pool full.
+void BattleFrame(Frame& f, const Handles& h) {
+    Scatter r;
+    f.Blend(BlendNone, 255);
+    f.Stretched(0, 0, 800, 600, h.field, 0);
+    for (int i = 0; i < 200; ++i) {  // units, translucent, half of them facing the other way
+        f.Blend(BlendAlpha, 150 + i % 100);
+        f.Rotated(r.Next(40, 760), r.Next(100, 520), 1.1 + 0.1 * (i % 4), 0.0, h.units[i % 96], 1, i % 2);
+    }
+    f.Blend(BlendNone, 255);
+    for (int i = 0; i < 200; ++i)  // shots in flight
+        f.Rotated(r.Next(40, 760), r.Next(80, 540), 1.0, r.Next(0, 628) / 100.0, h.shot, 1, 0);
+    for (int i = 0; i < 200; ++i) {  // HP bars
+        const int x = r.Next(20, 740), y = r.Next(100, 560);
+        f.Stretched(x, y, x + 32, y + 4, h.barBack, 1);
+        f.Stretched(x, y, x + r.Next(1, 32), y + 4, h.barFill, 1);
+    }
+    for (int i = 0; i < 200; ++i) {  // effects
+        f.Blend(BlendAdd, i % 3 ? 255 : 180);
+        f.Rotated(r.Next(60, 740), r.Next(60, 540), 1.0, 0.0, h.effects[i % 14], 1, 0);
+    }
+    for (int i = 0; i < 200; ++i) {  // three-digit damage numbers
+        const double scale = 0.6 + 1.4 * (i % 50) / 49.0;
+        const int x = r.Next(60, 740), y = r.Next(60, 540), w = static_cast<int>(24 * scale);
+        f.Blend(BlendAlpha, 255 - i % 64 * 4);
+        for (int d = 0; d < 3; ++d) f.Rotated(x + w - d * w, y, scale, 0.0, h.digits[(i + d * 3) % 10], 1, 0);
+    }
+    f.Blend(BlendNone, 255);
+    static const char* const lines[] = {"残り時間", "兵士", "突撃", "防御", "資金", "戦略", "味方", "敵軍", "勝利",
+                                        "撤退", "必殺", "ゲージ"};
+    for (int i = 0; i < 12; ++i) f.Text(20 + i % 4 * 190, 10 + i / 4 * 28, 21, MakeColor(255, 255, 255), lines[i]);
+}
+
+// A strategy frame: the map, the panels, markers, icons, buttons, a message box.
+void StrategyFrame(Frame& f, const Handles& h) {
+    Scatter r;
+    f.Blend(BlendNone, 255);
+    f.Stretched(0, 0, 800, 600, h.map, 0);
+    for (int i = 0; i < 6; ++i) f.Rotated(80 + i * 90, 200 + i % 3 * 60, 1.0, 0.0, h.marker, 1, 0);
+    f.Rect(246, 228, 278, 292, MakeColor(255, 255, 255), 0);
+    f.Blend(BlendAlpha, 225);
+    f.Stretched(600, 100, 790, 500, h.panel, 0);
+    f.Stretched(10, 440, 590, 590, h.panel, 0);
+    f.Blend(BlendNone, 255);
+    f.Rect(600, 100, 790, 500, MakeColor(255, 255, 255), 0);
+    for (int i = 0; i < 12; ++i) {  // the unit list: icons with two bars each
+        const int x = 20 + i % 6 * 95, y = 450 + i / 6 * 70;
+        f.Stretched(x, y, x + 48, y + 64, h.units[i * 7 % 96], 1);
+        f.Stretched(x + 50, y + 40, x + 82, y + 44, h.barBack, 1);
+        f.Stretched(x + 50, y + 40, x + 50 + r.Next(4, 32), y + 44, h.barFill, 1);
+        f.Stretched(x + 50, y + 50, x + 82, y + 54, h.barBack, 1);
+        f.Stretched(x + 50, y + 50, x + 50 + r.Next(4, 32), y + 54, h.barFill, 1);
+    }
+    for (int i = 0; i < 7; ++i) {  // command buttons, the idle ones translucent
+        f.Blend(BlendAlpha, i == 2 ? 255 : 140);
+        f.Rotated(80 + i * 100, 40, 0.8, 0.0, h.button, 1, 0);
+    }
+    f.Blend(BlendAlpha, 200);  // the message box
+    f.Stretched(200, 150, 600, 260, h.panel, 0);
+    f.Blend(BlendNone, 255);
+    f.Stretched(200, 146, 600, 152, h.frame, 0);
+    f.Stretched(200, 258, 600, 264, h.frame, 0);
+    static const char* const words[] = {"マスター", "兵士数", "攻撃力", "防御力", "素早さ", "帝国", "野良",
+                                        "警察", "エルフ", "古代", "王国", "資金", "敵対度", "税収"};
+    static const int sizes[] = {14, 16, 21, 23};
+    char text[64];
+    for (int i = 0; i < 60; ++i) {
+        std::snprintf(text, sizeof text, "%s %d", words[i % 14], 100 + i * 37);
+        f.Text(20 + i % 5 * 150, 60 + i / 5 * 30, sizes[i % 4], MakeColor(255, 255, 255), text);
+    }
+}
+
+// ---- the floor: plain loops over the same pixels ----
+
+void PlainAlpha(uint8_t* d, const uint8_t* s, size_t n, unsigned a) {
+    for (size_t i = 0; i < n; ++i) d[i] = static_cast<uint8_t>((s[i] * a + d[i] * (255 - a) + 255) >> 8);
+}
+void PlainAdd(uint8_t* d, const uint8_t* s, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned v = d[i] + s[i];
+        d[i] = static_cast<uint8_t>(v > 255 ? 255 : v);
+    }
+}
+
+// The median time of running each kind of pixel work with plain loops, on
+// frame-sized buffers, plus the clear of the frame.
+double FloorMs(const PixelWork& w) {
+    const size_t frame = 800 * 600;
+    std::vector<uint32_t> dst(frame, 0xFF203040u), src(frame, 0xFF605040u);
+    auto run = [&](double pixels, const std::function<void(size_t)>& op) {
+        for (double left = pixels; left > 0; left -= frame) op(static_cast<size_t>(std::min<double>(left, frame)));
+    };
+    std::vector<double> times;
+    for (int rep = 0; rep < 41; ++rep) {
+        const auto t = Clock::now();
+        std::fill(dst.begin(), dst.end(), 0xFF000000u);
+        run(w.copy, [&](size_t n) { std::memcpy(dst.data(), src.data(), n * 4); });
+        run(w.alpha, [&](size_t n) {
+            PlainAlpha(reinterpret_cast<uint8_t*>(dst.data()), reinterpret_cast<uint8_t*>(src.data()), n * 4, 160);
+        });
+        run(w.add, [&](size_t n) {
+            PlainAdd(reinterpret_cast<uint8_t*>(dst.data()), reinterpret_cast<uint8_t*>(src.data()), n * 4);
+        });
+        times.push_back(MsSince(t));
+        src[rep] ^= dst[frame - 1 - rep];  // keep the work observable
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+double MemcpyMs() {
+    std::vector<uint32_t> a(800 * 600, 1), b(800 * 600, 2);
+    std::vector<double> times;
+    for (int rep = 0; rep < 201; ++rep) {
+        const auto t = Clock::now();
+        std::memcpy(a.data(), b.data(), a.size() * 4);
+        times.push_back(MsSince(t));
+        b[rep] = a[rep + 1] + 1;
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+struct Timing {
+    double median, worst;
+};
+
+Timing TimeFrames(int frames, const std::function<void()>& draw) {
+    for (int i = 0; i < 20; ++i) {  // fill the caches of rendered text first
+        ClearFrame();
+        draw();
+    }
+    std::vector<double> times;
+    for (int i = 0; i < frames; ++i) {
+        const auto t = Clock::now();
+        ClearFrame();
+        draw();
+        times.push_back(MsSince(t));
+    }
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.back()};
+}
+
+// The title scene's frame in the real window for some seconds, paced as the
+// game paces it; the CPU time of the whole process over the wall time.
+bool IdleShare(const Handles& h, double seconds, double& share, double& fps) {
+    KitEnd();
+    headless::Uninstall();
+    if (KitInit() != 0) return false;
+    SetWindowTitle("porteca-bench");
+    SetTextSize(23);
+    rusage before;
+    getrusage(RUSAGE_SELF, &before);
+    const auto t0 = Clock::now();
+    unsigned char keys[256];
+    int frames = 0;
+    while (ProcessMessage() == 0 && MsSince(t0) < seconds * 1000) {
+        if (GetKeyStates(keys) != 0) break;
+        const int start = GetMilliseconds(0);
+        ClearFrame();
+        GetMouseButtons();
+        SetBlendMode(BlendNone, 255);
+        DrawRect(0, 0, 800, 600, MakeColor(115, 185, 210), 1);
+        DrawImageRotated(400, 70, 1.0, 0.0, h.title, 1, 0);
+        SetBlendMode(BlendAlpha, frames * 4 % 256);
+        DrawTextFormat(290, 540, MakeColor(0, 0, 0), "%s", "左クリックでスタート");
+        SetBlendMode(BlendNone, 255);
+        PresentFrame();
+        ++frames;
+        while (static_cast<int>(static_cast<unsigned>(GetMilliseconds(0)) - static_cast<unsigned>(start)) < 17) {
+        }
+    }
+    const double wall = MsSince(t0);
+    rusage after;
+    getrusage(RUSAGE_SELF, &after);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    const double cpu = ms(after.ru_utime) - ms(before.ru_utime) + ms(after.ru_stime) - ms(before.ru_stime);
+    share = 100.0 * cpu / wall;
+    fps = frames * 1000.0 / wall;
+    KitEnd();
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int frames = std::max(argc > 1 ? std::atoi(argv[1]) : 600, 500);
+    const double idleSeconds = argc > 2 ? std::atof(argv[2]) : 8.0;
+
+    char dirTemplate[] = "/tmp/porteca-bench-XXXXXX";
+    if (!mkdtemp(dirTemplate)) return 1;
+    const std::string dir = dirTemplate;
+    Handles h;
+    headless::Install();
+    headless::SetRecording(false);
+    bool ready = PaintFixtures(dir) && KitInit() == 0 && SetDrawTarget(-2) == 0 && LoadFixtures(dir, h);
+    if (!ready) {
+        std::fprintf(stderr, "porteca-bench: could not set up the fixture pictures\n");
+        std::filesystem::remove_all(dir);
+        return 1;
+    }
+
+    PixelWork battleWork, strategyWork;
+    Frame countBattle(&battleWork), countStrategy(&strategyWork), draw(nullptr);
+    BattleFrame(countBattle, h);
+    StrategyFrame(countStrategy, h);
+    battleWork.copy += 800 * 600;  // the clear
+    strategyWork.copy += 800 * 600;
+
+    const double memcpyMs = MemcpyMs();
+    const Timing battle = TimeFrames(frames, [&] { BattleFrame(draw, h); });
+    const Timing strategy = TimeFrames(frames, [&] { StrategyFrame(draw, h); });
+    const double battleFloor = FloorMs(battleWork), strategyFloor = FloorMs(strategyWork);
+
+    std::printf("memcpy of one 800x600x4 buffer: %.3f ms\n", memcpyMs);
+    std::printf("battle frame:   median %.2f ms, worst %.2f ms over %d frames; floor %.2f ms (%.2fx); "
+                "%.2f M pixels copied, %.2f M alpha, %.2f M additive\n",
+                battle.median, battle.worst, frames, battleFloor, battle.median / battleFloor,
+                battleWork.copy / 1e6, battleWork.alpha / 1e6, battleWork.add / 1e6);
+    std::printf("strategy frame: median %.2f ms, worst %.2f ms over %d frames; floor %.2f ms (%.2fx)\n",
+                strategy.median, strategy.worst, frames, strategyFloor, strategy.median / strategyFloor);
+    std::printf("targets: battle at most 4.25 ms and 2x its floor, strategy at most 1.70 ms: %s\n",
+                battle.median <= 4.25 && battle.median <= 2 * battleFloor && strategy.median <= 1.7 ? "met"
+                                                                                                    : "NOT met");
+
+    double share = 0, fps = 0;
+    if (idleSeconds <= 0) {
+        std::printf("idle title: not measured\n");
+    } else if (IdleShare(h, idleSeconds, share, fps)) {
+        std::printf("idle title: %.1f %% of one core at %.1f frames a second over %.0f s (target under 10 %%)\n",
+                    share, fps, idleSeconds);
+    } else {
+        std::printf("idle title: no display, not measured\n");
+    }
+    std::filesystem::remove_all(dir);
+    return 0;
+}

@@ -1,0 +1,36 @@
+// A small deterministic synthesiser: instruments and drums rendered into a
+// looping track, so a note that rings past the end sounds again at the start.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace artgen {
+
+constexpr int SampleRate = 32000;
+
+enum class Voice { Guitar, Bass, Lead, Brass, Flute, Pad, Organ, Bell };
+enum class Drum { Kick, Snare, Hat, OpenHat, Timpani, Shaker, Crash };
+
+class Track {
+public:
+    explicit Track(int samples) : mix(samples, 0.0f) {}
+
+    int Length() const { return static_cast<int>(mix.size()); }
+
+    // A note of the voice from a time in seconds, its pitch a MIDI number.
+    void Note(Voice v, double start, double seconds, int midi, double volume);
+    void Hit(Drum d, double start, double volume);
+
+    // An echo worked round the loop, so its tail joins the start seamlessly.
+    void Echo(double seconds, double feedback, double wet);
+
+    // The loop as 16-bit samples, normalised to a safe peak.
+    std::vector<int16_t> Samples() const;
+
+private:
+    void Add(int at, float value);
+    std::vector<float> mix;
+};
+
+}  // namespace artgen
