@@ -24,29 +24,20 @@ void RunSceneFrames(Draw draw) {
 
 }  // namespace
 
-void CScene::InitTitle() {
-    SetTransparentColor(0, 0, 0);
-    picture.image = LoadImage("cg//title.bmp", 0);
+// Each scene's one picture, loaded under its own colour key.
+static void LoadPicture(Sprite& picture, const char* path, int r, int g, int b, int y) {
+    SetTransparentColor(r, g, b);
+    picture.image = LoadImage(path, 0);
     picture.scale = 1.0;
     picture.x = 400;
-    picture.y = 70;
+    picture.y = y;
 }
 
-void CScene::InitGameOver() {
-    SetTransparentColor(0, 0, 150);
-    picture.image = LoadImage("cg//GAME OVER.bmp", 0);
-    picture.scale = 1.0;
-    picture.x = 400;
-    picture.y = 270;
-}
+void CScene::InitTitle() { LoadPicture(picture, "cg//title.bmp", 0, 0, 0, 70); }
 
-void CScene::InitGameClear() {
-    SetTransparentColor(0, 0, 150);
-    picture.image = LoadImage("cg//Game Clear.bmp", 0);
-    picture.scale = 1.0;
-    picture.x = 400;
-    picture.y = 270;
-}
+void CScene::InitGameOver() { LoadPicture(picture, "cg//GAME OVER.bmp", 0, 0, 150, 270); }
+
+void CScene::InitGameClear() { LoadPicture(picture, "cg//Game Clear.bmp", 0, 0, 150, 270); }
 
 void CScene::DrawTitle() {
     DrawRect(0, 0, 800, 600, MakeColor(115, 185, 210), 1);
