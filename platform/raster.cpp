@@ -25,7 +25,7 @@ void RowCopyKeyed(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
 }
 
 // d + (s - d) * a / 255 on every byte; both alpha bytes are 0xFF and stay so.
-void BytesAlpha(uint8_t* __restrict out, const uint8_t* __restrict d, const uint8_t* __restrict s, int bytes,
+void BytesAlpha(uint8_t* out, const uint8_t* d, const uint8_t* __restrict s, int bytes,
                 uint16_t a) {
     const uint16_t b = static_cast<uint16_t>(255 - a);
     for (int i = 0; i < bytes; ++i)
@@ -44,13 +44,10 @@ void RowAlphaKeyed(uint32_t* __restrict d, const uint32_t* __restrict s, int n, 
         const int k = std::min(n - at, 256);
         BytesAlpha(reinterpret_cast<uint8_t*>(blended), reinterpret_cast<const uint8_t*>(d + at),
                    reinterpret_cast<const uint8_t*>(s + at), k * 4, a);
-        RowCopyKeyed(d + at, blended, k);
-        // RowCopyKeyed keys on the blended pixel; a key pixel blends to a
-        // pixel whose top bit is that of d * (255 - a) / 255, so restore d there.
-        const uint32_t* src = s + at;
-        uint32_t* dst = d + at;
-        (void)src;
-        (void)dst;
+        for (int i = 0; i < k; ++i) {
+            const uint32_t m = static_cast<uint32_t>(static_cast<int32_t>(s[at + i]) >> 31);
+            d[at + i] = (blended[i] & m) | (d[at + i] & ~m);
+        }
     }
 }
 
@@ -68,75 +65,167 @@ void RowAddScaled(uint8_t* __restrict d, const uint8_t* __restrict s, int bytes,
     }
 }
 
-inline int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
-    const int64_t q = a / b;
-    return (a % b != 0 && a < 0) ? q - 1 : q;
+inline int64_t Floor(double v) {
+    const int64_t t = static_cast<int64_t>(v);
+    return t > v ? t - 1 : t;
 }
 
-// The range of k with 0 <= u0 + k*du < limit, intersected into [lo, hi].
-void SolveSpan(int64_t u0, int64_t du, int64_t limit, int64_t& lo, int64_t& hi) {
+// The range of k with 0 <= u0 + k*du < limit, intersected into [lo, hi]. The
+// bounds come from a division in double precision, off by well under a step;
+// the exact test settles the last step either way.
+inline void SolveSpan(int64_t u0, int64_t du, double inverseDu, int64_t limit, int64_t& lo, int64_t& hi) {
+    auto inside = [&](int64_t k) {
+        const int64_t u = u0 + k * du;
+        return u >= 0 && u < limit;
+    };
     if (du == 0) {
-        if (u0 < 0 || u0 >= limit) hi = lo - 1;
+        if (!inside(0)) hi = lo - 1;
         return;
     }
-    if (du > 0) {
-        lo = std::max(lo, -FloorDiv(u0, du));
-        hi = std::min(hi, FloorDiv(limit - 1 - u0, du));
-    } else {
-        const int64_t e = -du;
-        hi = std::min(hi, FloorDiv(u0, e));
-        lo = std::max(lo, -FloorDiv(limit - 1 - u0, e));
+    double a = -static_cast<double>(u0) * inverseDu, b = static_cast<double>(limit - 1 - u0) * inverseDu;
+    if (du < 0) std::swap(a, b);
+    if (!(a <= b + 1.0)) {
+        hi = lo - 1;
+        return;
     }
+    const double low = static_cast<double>(lo) - 2, high = static_cast<double>(hi) + 2;
+    const int64_t fa = Floor(std::clamp(a, low, high)), fb = Floor(std::clamp(b, low, high));
+    int64_t first = fa - 1, last = fb + 2;
+    while (first < fa + 3 && !inside(first)) ++first;
+    while (last > fb - 2 && !inside(last)) --last;
+    lo = std::max(lo, first);
+    hi = std::min(hi, last);
+}
+
+// Asks for the frame pixels of a row a few rows ahead: the draws land on
+// scattered rows of a frame larger than the core's cache, and the row after
+// the next is rarely on the same page.
+inline void PrefetchRow(const uint32_t* p, int n) {
+    for (int i = 0; i < n; i += 16) __builtin_prefetch(p + i, 1);
+    __builtin_prefetch(p + n - 1, 1);
 }
 
 thread_local uint32_t rowBuffer[kMaxRow];
 thread_local int columnTable[kMaxRow];
+thread_local int columnStart[kMaxRow + 1];
 
-// The part [lo, hi) of a monotonic column table whose source columns lie in
-// [first, last]: the pixels of a keyed row that can differ from the key.
-void KeySpan(const int* cols, int n, int first, int last, int& lo, int& hi) {
-    if (first > last || n == 0) {
-        lo = hi = 0;
+// The source column of each destination column of an axis-aligned draw. The
+// columns run in one direction; step is +1 or -1 when they are consecutive
+// source columns, and 0 when table holds them.
+struct Columns {
+    int n = 0;
+    int first = 0;
+    int step = 0;
+    const int* table = columnTable;
+    int at(int i) const { return step ? first + step * i : table[i]; }
+};
+
+// Fills the table from source column first + step*i, and notes when the
+// columns are consecutive; keyed draws also get, per source column c, the
+// first destination column that lies at or past it.
+void Finish(Columns& cols, const RasterSource& s) {
+    const int* t = cols.table;
+    const int n = cols.n;
+    cols.first = t[0];
+    const int dir = n > 1 && t[n - 1] < t[0] ? -1 : 1;
+    bool consecutive = true;
+    for (int i = 1; i < n && consecutive; ++i) consecutive = t[i] == t[0] + dir * i;
+    if (consecutive) {
+        cols.step = dir;
         return;
     }
-    if (cols[0] <= cols[n - 1]) {
-        lo = static_cast<int>(std::lower_bound(cols, cols + n, first) - cols);
-        hi = static_cast<int>(std::upper_bound(cols, cols + n, last) - cols);
-    } else {
-        auto desc = [](int a, int b) { return a > b; };
-        lo = static_cast<int>(std::lower_bound(cols, cols + n, last, desc) - cols);
-        hi = static_cast<int>(std::upper_bound(cols, cols + n, first, desc) - cols);
+    cols.step = 0;
+    if (!s.first || s.width > kMaxRow) return;
+    // Rising: columnStart[c] = first i with t[i] >= c. Falling: first i with t[i] < c.
+    int i = 0;
+    for (int c = 0; c <= s.width; ++c) {
+        if (dir > 0)
+            while (i < n && t[i] < c) ++i;
+        else
+            while (i < n && t[i] >= c) ++i;
+        columnStart[c] = i;
     }
 }
 
-// An axis-aligned draw: destination columns x0 + i (0 <= i < n) sample source
-// columns cols[i]; destination row y samples source row rowOf(y), or none
-// when it gives -1. Each source row is fetched once for a run of destination
-// rows that sample it, and only between its first and last non-key pixels.
-template <class RowOf>
-void BlitAxisAligned(const RasterTarget& t, const RasterSource& s, int x0, const int* cols, int n, int y0, int y1,
-                     RowOf rowOf, RasterOp op, int alpha) {
-    if (n <= 0) return;
-    bool direct = true;  // the columns are the source's own, in order
-    for (int i = 1; i < n && direct; ++i) direct = cols[i] == cols[0] + i;
-    int cachedRow = -1, lo = 0, hi = n;
+// The destination columns [lo, hi) whose source columns lie in [f, l]: the
+// pixels of a keyed row that can differ from the key.
+void KeySpan(const Columns& cols, const RasterSource& s, int f, int l, int& lo, int& hi) {
+    lo = 0;
+    hi = cols.n;
+    if (f > l) {
+        hi = 0;
+        return;
+    }
+    if (cols.step > 0) {
+        lo = std::clamp(f - cols.first, 0, cols.n);
+        hi = std::clamp(l - cols.first + 1, 0, cols.n);
+    } else if (cols.step < 0) {
+        lo = std::clamp(cols.first - l, 0, cols.n);
+        hi = std::clamp(cols.first - f + 1, 0, cols.n);
+    } else if (s.width <= kMaxRow) {
+        const bool rising = cols.table[cols.n - 1] >= cols.table[0];
+        lo = rising ? columnStart[f] : columnStart[l + 1];
+        hi = rising ? columnStart[l + 1] : columnStart[f];
+    }
+    if (hi < lo) hi = lo;
+}
+
+// An axis-aligned draw: destination column x0 + i samples source column
+// cols.at(i); each destination row y0.. y1-1 samples the source row that
+// nextRow() gives for it in turn, or none for -1. A source row is fetched once
+// for a run of destination rows that sample it, and only between its first
+// and last non-key pixels.
+template <class NextRow>
+void BlitAxisAligned(const RasterTarget& t, const RasterSource& s, int x0, const Columns& cols, int y0, int y1,
+                     NextRow nextRow, RasterOp op, int alpha) {
+    if (cols.n <= 0) return;
+    const bool direct = cols.step == 1;
+    int cachedRow = -1, lo = 0, hi = cols.n;
     for (int y = y0; y < y1; ++y) {
-        const int sy = rowOf(y);
+        const int sy = nextRow();
         if (sy < 0) continue;
         const uint32_t* srow = s.pixels + static_cast<size_t>(sy) * s.stride;
         if (sy != cachedRow) {
             cachedRow = sy;
             lo = 0;
-            hi = n;
-            if (s.first) KeySpan(cols, n, s.first[sy], s.last[sy], lo, hi);
-            if (!direct)
-                for (int i = lo; i < hi; ++i) rowBuffer[i] = srow[cols[i]];
+            hi = cols.n;
+            if (s.first) KeySpan(cols, s, s.first[sy], s.last[sy], lo, hi);
+            if (direct) {
+            } else if (cols.step < 0) {
+                const uint32_t* p = srow + cols.first;
+                for (int i = lo; i < hi; ++i) rowBuffer[i] = p[-i];
+            } else {
+                for (int i = lo; i < hi; ++i) rowBuffer[i] = srow[cols.table[i]];
+            }
         }
         if (lo >= hi) continue;
-        const uint32_t* src = direct ? srow + cols[0] : rowBuffer;
+        if (y + 2 < y1) PrefetchRow(t.pixels + static_cast<size_t>(y + 2) * t.width + x0 + lo, hi - lo);
+        const uint32_t* src = direct ? srow + cols.first : rowBuffer;
         RasterRow(t.pixels + static_cast<size_t>(y) * t.width + x0 + lo, src + lo, hi - lo, op, alpha);
     }
 }
+
+// floor(((2j + 1) * size) / (2 * span)) for j = 0, 1, 2...: pixel centres of a
+// span mapped onto a source of that size, stepped without dividing.
+class CentreSteps {
+public:
+    CentreSteps(int64_t size, int64_t span, int64_t start)
+        : den(2 * span), q(((2 * start + 1) * size) / den), r(((2 * start + 1) * size) % den),
+          stepQ((2 * size) / den), stepR((2 * size) % den) {}
+    int Next() {
+        const int v = static_cast<int>(q);
+        q += stepQ;
+        r += stepR;
+        if (r >= den) {
+            r -= den;
+            ++q;
+        }
+        return v;
+    }
+
+private:
+    int64_t den, q, r, stepQ, stepR;
+};
 
 }  // namespace
 
@@ -167,14 +256,14 @@ void RasterStretch(const RasterTarget& t, const RasterSource& s, int x1, int y1,
     const int cx0 = std::max(x1, 0), cx1 = static_cast<int>(std::min<int64_t>(x2, t.width));
     const int cy0 = std::max(y1, 0), cy1 = static_cast<int>(std::min<int64_t>(y2, t.height));
     if (cx0 >= cx1 || cy0 >= cy1) return;
-    const int n = cx1 - cx0;
-    if (n > kMaxRow) return;
-    for (int i = 0; i < n; ++i)
-        columnTable[i] = static_cast<int>(((2 * (int64_t{cx0} - x1 + i) + 1) * s.width) / (2 * dw));
-    const int64_t sh = s.height;
-    BlitAxisAligned(
-        t, s, cx0, columnTable, n, cy0, cy1,
-        [&](int y) { return static_cast<int>(((2 * (int64_t{y} - y1) + 1) * sh) / (2 * dh)); }, op, alpha);
+    Columns cols;
+    cols.n = cx1 - cx0;
+    if (cols.n > kMaxRow) return;
+    CentreSteps across(s.width, dw, int64_t{cx0} - x1);
+    for (int i = 0; i < cols.n; ++i) columnTable[i] = across.Next();
+    Finish(cols, s);
+    CentreSteps down(s.height, dh, int64_t{cy0} - y1);
+    BlitAxisAligned(t, s, cx0, cols, cy0, cy1, [&] { return down.Next(); }, op, alpha);
 }
 
 // Each destination pixel centre is mapped back through the rotation and scale
@@ -215,45 +304,71 @@ void RasterRotate(const RasterTarget& t, const RasterSource& s, double cx, doubl
     const double one = 4294967296.0;
     const int64_t du = std::llround(dudx * one), dv = std::llround(dvdx * one);
     const int64_t limU = static_cast<int64_t>(s.width) << 32, limV = static_cast<int64_t>(s.height) << 32;
-    auto fixedU = [&](int y) {
-        return static_cast<int64_t>(std::floor((hw + (bx0 + 0.5 - cx) * dudx + (y + 0.5 - cy) * dudy) * one));
-    };
-    auto fixedV = [&](int y) {
-        return static_cast<int64_t>(std::floor((hh + (bx0 + 0.5 - cx) * dvdx + (y + 0.5 - cy) * dvdy) * one));
-    };
+    // The sample of the first pixel centre of the top row; each row down
+    // steps it by a fixed amount.
+    const int64_t uTop = Floor((hw + (bx0 + 0.5 - cx) * dudx + (by0 + 0.5 - cy) * dudy) * one);
+    const int64_t vTop = Floor((hh + (bx0 + 0.5 - cx) * dvdx + (by0 + 0.5 - cy) * dvdy) * one);
+    const int64_t duRow = std::llround(dudy * one), dvRow = std::llround(dvdy * one);
+
+    const double inverseDu = du ? 1.0 / static_cast<double>(du) : 0.0;
+    const double inverseDv = dv ? 1.0 / static_cast<double>(dv) : 0.0;
 
     if (sn == 0.0) {
-        // No turn, or a half turn: every row samples the same columns.
+        // No turn, or a half turn: every row samples the same columns, and
+        // the rows step down the source by a fixed amount.
         int64_t lo = 0, hi = bx1 - bx0 - 1;
-        const int64_t u0 = fixedU(by0);
-        SolveSpan(u0, du, limU, lo, hi);
+        const int64_t u0 = uTop;
+        SolveSpan(u0, du, inverseDu, limU, lo, hi);
         if (lo > hi || hi - lo + 1 > kMaxRow) return;
-        const int n = static_cast<int>(hi - lo + 1);
-        for (int i = 0; i < n; ++i) columnTable[i] = static_cast<int>((u0 + (lo + i) * du) >> 32);
+        Columns cols;
+        cols.n = static_cast<int>(hi - lo + 1);
+        for (int i = 0; i < cols.n; ++i) columnTable[i] = static_cast<int>((u0 + (lo + i) * du) >> 32);
+        Finish(cols, s);
+        int64_t v = vTop;
         BlitAxisAligned(
-            t, s, bx0 + static_cast<int>(lo), columnTable, n, by0, by1,
-            [&](int y) {
-                const int64_t v = fixedV(y);
-                return v < 0 || v >= limV ? -1 : static_cast<int>(v >> 32);
+            t, s, bx0 + static_cast<int>(lo), cols, by0, by1,
+            [&] {
+                const int64_t here = v;
+                v += dvRow;
+                return here < 0 || here >= limV ? -1 : static_cast<int>(here >> 32);
             },
             op, alpha);
         return;
     }
 
+    const uint32_t* const pixels = s.pixels;
+    const size_t stride = static_cast<size_t>(s.stride);
+    uint32_t* const row = rowBuffer;
+    int64_t u0 = uTop - duRow, v0 = vTop - dvRow;
     for (int y = by0; y < by1; ++y) {
-        const int64_t u0 = fixedU(y), v0 = fixedV(y);
+        u0 += duRow;
+        v0 += dvRow;
         int64_t lo = 0, hi = bx1 - bx0 - 1;
-        SolveSpan(u0, du, limU, lo, hi);
-        SolveSpan(v0, dv, limV, lo, hi);
+        SolveSpan(u0, du, inverseDu, limU, lo, hi);
+        SolveSpan(v0, dv, inverseDv, limV, lo, hi);
         if (lo > hi) continue;
         const int n = static_cast<int>(hi - lo + 1);
         int64_t uu = u0 + lo * du, vv = v0 + lo * dv;
+        uint32_t* const d = t.pixels + static_cast<size_t>(y) * t.width + bx0 + lo;
+        if (y + 2 < by1) PrefetchRow(d + 2 * t.width, n);
+        if (op == RasterOp::CopyKeyed || op == RasterOp::Copy) {
+            // Straight into the frame, a key pixel (0) leaving it as it was.
+            const uint32_t keep = op == RasterOp::CopyKeyed ? 0u : ~0u;
+            for (int i = 0; i < n; ++i) {
+                const uint32_t p = pixels[static_cast<size_t>(vv >> 32) * stride + static_cast<size_t>(uu >> 32)];
+                const uint32_t m = static_cast<uint32_t>(static_cast<int32_t>(p) >> 31) | keep;
+                d[i] = (p & m) | (d[i] & ~m);
+                uu += du;
+                vv += dv;
+            }
+            continue;
+        }
         for (int i = 0; i < n; ++i) {
-            rowBuffer[i] = s.pixels[static_cast<size_t>(vv >> 32) * s.stride + static_cast<size_t>(uu >> 32)];
+            row[i] = pixels[static_cast<size_t>(vv >> 32) * stride + static_cast<size_t>(uu >> 32)];
             uu += du;
             vv += dv;
         }
-        RasterRow(t.pixels + static_cast<size_t>(y) * t.width + bx0 + lo, rowBuffer, n, op, alpha);
+        RasterRow(d, row, n, op, alpha);
     }
 }
 

@@ -2,6 +2,7 @@
 // there, decodes, has the size its use needs and its colour key where the game
 // draws it with one.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/winmain.h"
+#include "strategy/commands.h"
 #include "tests/support/game_fixture.h"
 #include "tools/artgen/asset_table.h"
 
@@ -125,7 +127,7 @@ TEST_F(ArtTest, UnitSheetsHoldADistinctFigureInEveryCellTheTablesCut) {
                 cell.push_back(p.At(x, y));
                 painted += p.At(x, y) != KeyOf(*a);
             }
-        EXPECT_GT(painted, 24 * 32 / 5) << "a figure fills a fair part of its cell";
+        EXPECT_GT(painted, 24 * 32 / 5) << "a figure fills a fair share of its cell";
         EXPECT_LT(painted, 24 * 32 * 3 / 4) << "a figure stands on a transparent background";
         EXPECT_TRUE(seen.insert(cell).second) << "two cuts show the same figure";
     }
@@ -192,7 +194,7 @@ TEST_F(ArtTest, MusicLoopsDecodeAndLastHalfAMinuteToAMinute) {
 
 // The generator writes the same bytes on every run.
 TEST_F(ArtTest, GeneratorIsDeterministic) {
-    const fs::path dir = fs::temp_directory_path() / "porteca_artgen_again";
+    const fs::path dir = fs::temp_directory_path() / ("porteca_artgen_again_" + std::to_string(getpid()));
     fs::remove_all(dir);
     const std::string generator = (fs::path(PORTECA_RUN_DIR).parent_path() / "porteca-artgen").string();
     ASSERT_EQ(std::system(("'" + generator + "' '" + dir.string() + "'").c_str()), 0);
@@ -237,11 +239,40 @@ TEST_F(ArtGameTest, GameLoadsEveryFileUnderTheTablesKey) {
     }
     EXPECT_GT(loads, 40);
     EXPECT_TRUE(strategyMusic) << "the strategy screen started";
+
+    // Every button the commands set up has its picture's size and stands
+    // where the table that checks the layout places it.
+    struct Placed {
+        const Button* button;
+        const char* file;
+    };
+    const Placed placed[] = {
+        {&MyCommand.buttons[0], "cg/employ.bmp"},        {&MyCommand.buttons[1], "cg/training.bmp"},
+        {&MyCommand.buttons[2], "cg/inn.bmp"},           {&MyCommand.buttons[3], "cg/armytraining.bmp"},
+        {&MyCommand.buttons[4], "cg/turnend.bmp"},       {&EnemyCommand.buttons[0], "cg/tobattle.bmp"},
+        {&EnemyCommand.buttons[1], "cg/sorry.bmp"},      {&BattleCommand.buttons[0], "cg/11command1.bmp"},
+        {&BattleCommand.buttons[1], "cg/command2.bmp"},  {&BattleCommand.buttons[2], "cg/command3.bmp"},
+        {&BattleCommand.buttons[3], "cg/moji1.bmp"},     {&BattleCommand.buttons[4], "cg/moji1.bmp"},
+        {&JudgeToNakama.buttons[0], "cg/ToNakama1.bmp"}, {&JudgeToNakama.buttons[1], "cg/ToNakama2.bmp"},
+        {&TurnEndCommand.buttons[0], "cg/turnend.bmp"},
+    };
+    for (const Placed& p : placed) {
+        SCOPED_TRACE(p.file);
+        Picture pic;
+        ASSERT_TRUE(Decode(p.file, &pic));
+        EXPECT_EQ(p.button->width, pic.w);
+        EXPECT_EQ(p.button->height, pic.h);
+        bool listed = false;
+        for (const artgen::ButtonPlace& place : artgen::ButtonPlaces)
+            listed |= std::string(place.file) == p.file && place.x == p.button->x && place.y == p.button->y &&
+                      place.scale == p.button->scale;
+        EXPECT_TRUE(listed) << "the layout table lacks the button at (" << p.button->x << ", " << p.button->y << ")";
+    }
 }
 
 // The same run as a player starts it, with the kit's own log: no failed load.
 TEST(ArtScenarioTest, TitleAndStrategyScreenLogNoFailedLoad) {
-    const fs::path dir = fs::temp_directory_path() / "porteca_art_scenario";
+    const fs::path dir = fs::temp_directory_path() / ("porteca_art_scenario_" + std::to_string(getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "script.txt") << "at 3 mouse 400 300 left\nat 5 mouse 400 300\nat 30 dump\nend 40\n";
     const std::string command = std::string("'") + PORTECA_SCENARIO + "' '" + (dir / "script.txt").string() +

@@ -45,6 +45,7 @@ TEST_F(CommandTest, UnitCommandsPayWhenMoneyReachesTheCostAndAlwaysClearTheSelec
         GeneralTable[0].hp = 1000;  // room for the inn
         const UnitRecord before = GeneralTable[0];
         const UnitRecord soldierBefore = SoldierTable[0];
+        const UnitRecord kaniSoldierBefore = SoldierTable[1];
         SelectedGeneral = 0;
         PressButton(MyCommand.buttons[c.button]);
 
@@ -80,7 +81,8 @@ TEST_F(CommandTest, UnitCommandsPayWhenMoneyReachesTheCostAndAlwaysClearTheSelec
                 break;
             case 3:
                 EXPECT_DOUBLE_EQ(SoldierTable[0].attack, soldierBefore.attack + 10);
-                EXPECT_DOUBLE_EQ(SoldierTable[1].attack, SoldierTable[1].attack);
+                EXPECT_DOUBLE_EQ(SoldierTable[1].attack, kaniSoldierBefore.attack + 10)
+                    << "every live general of the player's soldiers";
                 EXPECT_EQ(Countries.country[0].armyTrainingUses, 0);
                 EXPECT_EQ(after.canAct, 1) << "army training marks no general as used";
                 break;

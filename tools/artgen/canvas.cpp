@@ -26,11 +26,6 @@ Colour Scale(Colour c, double f) { return Colour{Clamp8(c.r * f), Clamp8(c.g * f
 
 Colour Lighten(Colour c, double t) { return Mix(c, Colour{255, 255, 255, c.a}, t); }
 
-Colour WithAlpha(Colour c, int a) {
-    c.a = Clamp8(a);
-    return c;
-}
-
 uint32_t Rng::Next() {
     // xorshift64*: small, fast and the same everywhere.
     state ^= state >> 12;
@@ -201,14 +196,6 @@ void Canvas::Draw(const Canvas& src, int dx, int dy) {
         }
 }
 
-void Canvas::DrawMirrored(const Canvas& src, int dx, int dy) {
-    for (int y = 0; y < src.h; ++y)
-        for (int x = 0; x < src.w; ++x) {
-            Colour c = src.px[y * src.w + (src.w - 1 - x)];
-            if (c.a) Blend(x + dx, y + dy, c);
-        }
-}
-
 void Canvas::Outline(double darkness, bool diagonal) {
     std::vector<Colour> out = px;
     for (int y = 0; y < h; ++y)
@@ -230,30 +217,6 @@ void Canvas::Outline(double darkness, bool diagonal) {
             }
         }
     px = out;
-}
-
-void Canvas::OutlineSolid(Colour c, int thickness) {
-    for (int t = 0; t < thickness; ++t) {
-        std::vector<Colour> out = px;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                if (px[y * w + x].a >= 128) continue;
-                bool near = false;
-                for (int dy = -1; dy <= 1 && !near; ++dy)
-                    for (int dx = -1; dx <= 1 && !near; ++dx) {
-                        if ((dx && dy && t % 2 == 1) || (!dx && !dy)) continue;
-                        int nx = x + dx, ny = y + dy;
-                        if (Inside(nx, ny) && px[ny * w + nx].a >= 128) near = true;
-                    }
-                if (near) {
-                    Colour under = px[y * w + x];
-                    Colour o = c;
-                    if (under.a) o = Mix(under, c, 1.0);
-                    out[y * w + x] = Colour{o.r, o.g, o.b, 255};
-                }
-            }
-        px = out;
-    }
 }
 
 void Canvas::ApplyKey(KeyColour key) {

@@ -20,7 +20,6 @@ Colour Rgb(int r, int g, int b, int a = 255);
 Colour Mix(Colour a, Colour b, double t);      // t 0 gives a, 1 gives b
 Colour Scale(Colour c, double f);              // brightness, alpha kept
 Colour Lighten(Colour c, double t);            // towards white
-Colour WithAlpha(Colour c, int a);
 
 // Deterministic random numbers: the same seed gives the same pictures.
 class Rng {
@@ -70,13 +69,10 @@ public:
     void Shade(const std::function<void(int, int, Colour&)>& f);
 
     void Draw(const Canvas& src, int dx, int dy);  // source over
-    void DrawMirrored(const Canvas& src, int dx, int dy);
 
     // Pixel-art outline: every empty pixel next to a painted one takes a dark
     // version of that neighbour's colour.
     void Outline(double darkness = 0.35, bool diagonal = false);
-    // A solid outline of the given colour and thickness around the painted area.
-    void OutlineSolid(Colour c, int thickness);
 
     // Final pixels for a picture loaded under a colour key: transparent areas
     // become the key and no painted pixel keeps the key's exact value.

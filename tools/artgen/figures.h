@@ -1,6 +1,6 @@
 // The 24x32 pixel-art figures of the unit sheets: every general and every
-// soldier type, built from a few parts and facing left (the player's army is
-// drawn unmirrored on the right of the battlefield).
+// soldier type, made of hair, headgear, outfit and weapon, and facing left
+// (the player's army is drawn unmirrored on the right of the battlefield).
 #pragma once
 
 #include "canvas.h"

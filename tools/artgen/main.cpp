@@ -2,9 +2,6 @@
 // named on the command line.
 #include <sys/stat.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstdio>

@@ -175,7 +175,7 @@ Canvas PaintStrategyMap(const Asset& a) {
     for (int i = 0; i < LandCount; ++i) {
         const Land& l = Lands[i];
         Castle(c, l.x + 30, l.y + 16, walls[i], Scale(l.tint, 0.9));
-        if (l.country >= 0) DrawTextCentred(c, MarkerPlaces[l.country].country, l.x, l.y + 42, st);
+        DrawTextCentred(c, l.country >= 0 ? MarkerPlaces[l.country].country : "自軍", l.x, l.y + 42, st);
     }
     return c;
 }
