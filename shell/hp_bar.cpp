@@ -17,7 +17,8 @@ void CHpBar::Init() {
 void CHpBar::DrawBar(int value, int max, int kind, int x, int y) {
     SetBlendMode(BlendNone, 255);
     DrawImageStretched(x - 16, y, x + 16, y + 4, back[kind], 1);
-    double r = static_cast<double>(value) / max;
+    // A general taken in with no soldier places left has nothing to fill.
+    double r = max > 0 ? static_cast<double>(value) / max : 0.0;
     if (r < 0) r = 0;
     DrawImageStretched(x - 16, y, static_cast<int>(x - 16 + 32 * r), y + 4, fill[kind], 1);
 }

@@ -226,7 +226,10 @@ bool CJudgeToNakama::Choose(int i, int general) {
         case 0:
             if (general >= 0 && general < UnitCount) {
                 UnitRecord& unit = GeneralTable[general];
+                // A capacity below zero would never be reached again: the round's
+                // refill would grow the troop without end.
                 unit.maxSoldiers -= 5;
+                if (unit.maxSoldiers < 0) unit.maxSoldiers = 0;
                 unit.owner = CountryPlayer;
                 unit.hp = 1.0;
                 unit.soldiers = 0;

@@ -2,6 +2,8 @@
 // repeating, the opacity of the groups and the hit rectangles.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "battle/effects.h"
 #include "strategy_support.h"
 
@@ -311,19 +313,36 @@ TEST_F(CommandTest, SpecialsBuyOnlyWithAFullGaugeAndTheMoney) {
 // ---- the recruit offer
 
 TEST_F(CommandTest, JoinMakesTheGeneralThePlayersWithOneHpAndFiveSoldiersLessCapacity) {
-    GeneralTable[12].hp = 0;
-    GeneralTable[12].maxSoldiers = 7;
-    const double attack = GeneralTable[12].attack;
-    PressButton(JudgeToNakama.buttons[0]);
-    EXPECT_TRUE(JudgeToNakama.Update(2, 12));
-    const UnitRecord& g = GeneralTable[12];
-    EXPECT_EQ(g.owner, 0);
-    EXPECT_DOUBLE_EQ(g.hp, 1.0);
-    EXPECT_EQ(g.soldiers, 0);
-    EXPECT_EQ(g.maxSoldiers, 2);
-    EXPECT_EQ(g.canAct, 0);
-    EXPECT_DOUBLE_EQ(g.attack, attack);
-    EXPECT_EQ(SoldierTable[12].owner, 0);
+    struct Case {
+        const char* what;
+        int maxSoldiers;
+        int maxSoldiersAfter;
+    };
+    const Case cases[] = {
+        {"a capacity of 7 leaves 2", 7, 2},
+        {"a capacity of 5 leaves none", 5, 0},
+        {"a capacity of 3 (竜) does not go below none", 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshGame();
+        GeneralTable[12].hp = 0;
+        GeneralTable[12].maxSoldiers = c.maxSoldiers;
+        const double attack = GeneralTable[12].attack;
+        PressButton(JudgeToNakama.buttons[0]);
+        EXPECT_TRUE(JudgeToNakama.Update(2, 12));
+        const UnitRecord& g = GeneralTable[12];
+        EXPECT_EQ(g.owner, 0);
+        EXPECT_DOUBLE_EQ(g.hp, 1.0);
+        EXPECT_EQ(g.soldiers, 0);
+        EXPECT_EQ(g.maxSoldiers, c.maxSoldiersAfter);
+        EXPECT_EQ(g.canAct, 0);
+        EXPECT_DOUBLE_EQ(g.attack, attack);
+        EXPECT_EQ(SoldierTable[12].owner, 0);
+        // The round's refill stops at the capacity.
+        Countries.EndRound();
+        EXPECT_EQ(g.soldiers, c.maxSoldiersAfter > 0 ? 1 : 0);
+    }
 }
 
 TEST_F(CommandTest, DeclineAnswersWithoutChangingTheTables) {
@@ -397,6 +416,51 @@ TEST_F(CommandTest, HelpBoxAndHoverBarOnlyWhileTheGroupIsPolled) {
     headless::ClearRecord();
     MyCommand.Draw(4);
     EXPECT_FALSE(DrewText(train.helpText)) << "drawing alone shows no help";
+}
+
+// Each group draws its bar and its help box in its own order; two of them turn
+// blending off before anything else.
+TEST_F(CommandTest, EachGroupDrawsBarAndHelpInItsOwnOrder) {
+    struct Case {
+        const char* what;
+        const Button* button;
+        std::function<void()> update;
+        bool blendFirst;
+        bool help;
+        bool helpBeforeBar;
+    };
+    const Case cases[] = {
+        {"unit commands: help, then bar", &MyCommand.buttons[2], [] { MyCommand.Update(4); }, true, true, true},
+        {"enemy commands: bar, then help", &EnemyCommand.buttons[1], [] { EnemyCommand.Update(2); }, false, true,
+         false},
+        {"turn end: bar, then help", &TurnEndCommand.buttons[0], [] { TurnEndCommand.Update(1); }, true, true,
+         false},
+        {"recruit offer: a bar and no help", &JudgeToNakama.buttons[1], [] { JudgeToNakama.Update(2, 12); }, false,
+         false, false},
+    };
+    headless::UseFixedTextWidth(8);
+    const int white = MakeColor(255, 255, 255);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Hover(c.button->x, c.button->y);
+        headless::ClearRecord();
+        c.update();
+        const auto& record = headless::Record();
+        ASSERT_FALSE(record.empty());
+        const bool blendOff = record[0].op == "SetBlendMode" && Arg(record[0], 0) == 0 && Arg(record[0], 1) == 255;
+        EXPECT_EQ(blendOff, c.blendFirst);
+        int bar = -1, help = -1;
+        for (size_t i = 0; i < record.size(); ++i) {
+            const auto& k = record[i];
+            if (bar < 0 && k.op == "DrawRect" && Arg(k, 4) == white && Arg(k, 5) == 1) bar = static_cast<int>(i);
+            if (help < 0 && k.op == "DrawTextFormat" && k.text == c.button->helpText) help = static_cast<int>(i);
+        }
+        ASSERT_GE(bar, 0) << "the hover bar";
+        EXPECT_EQ(help >= 0, c.help);
+        if (c.help) {
+            EXPECT_EQ(help < bar, c.helpBeforeBar);
+        }
+    }
 }
 
 // ---- the special gauge

@@ -2,6 +2,7 @@
 // their places, the status panel, the red cover and the selection pulse.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct Rect {
     int left, top, right, bottom;
     bool operator==(const Rect&) const = default;
 };
+
+void PrintTo(const Rect& r, std::ostream* os) {
+    *os << "(" << r.left << ", " << r.top << ")-(" << r.right << ", " << r.bottom << ")";
+}
 
 // The outlines (unfilled DrawRect) of one colour since the record was cleared.
 std::vector<Rect> Outlines(int colour) {
@@ -157,6 +162,42 @@ TEST_F(PanelTest, OnlyTheFirstHoveredIconOpensTheStatusPanel) {
         }
         EXPECT_EQ(outlines, std::vector<Rect>{c.outline});
         EXPECT_EQ(CountText(c.statusName), 1);
+    }
+}
+
+// The player's first icon spans x 234 to 269: its bars are centred on 251, the
+// HP bar at the icon's bottom (585), the soldier bar 7 lower.
+TEST_F(PanelTest, IconBarsFillByHpAndSoldiers) {
+    struct Case {
+        const char* what;
+        double hp, maxHp;
+        int soldiers, maxSoldiers;
+        int hpFillRight, soldierFillRight;
+    };
+    const Case cases[] = {
+        {"full", 4000, 4000, 8, 8, 267, 267},
+        {"half the HP truncated, a quarter of the soldiers", 2000.9, 4000.5, 2, 8, 251, 243},
+        {"no soldier places left: an empty bar", 4000, 4000, 0, 0, 267, 235},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshGame();
+        UnitRecord& g = GeneralTable[0];
+        g.hp = c.hp;
+        g.maxHp = c.maxHp;
+        g.soldiers = c.soldiers;
+        g.maxSoldiers = c.maxSoldiers;
+        headless::ClearRecord();
+        CountryPanel.DrawUnitIcons(-1);
+        std::vector<Rect> hpBar, soldierBar;
+        for (const auto& k : headless::CallsNamed("DrawImageStretched")) {
+            const Rect r{Arg(k, 0), Arg(k, 1), Arg(k, 2), Arg(k, 3)};
+            if (r.left != 235) continue;
+            if (r.top == 585) hpBar.push_back(r);
+            if (r.top == 592) soldierBar.push_back(r);
+        }
+        EXPECT_EQ(hpBar, (std::vector<Rect>{{235, 585, 267, 589}, {235, 585, c.hpFillRight, 589}}));
+        EXPECT_EQ(soldierBar, (std::vector<Rect>{{235, 592, 267, 596}, {235, 592, c.soldierFillRight, 596}}));
     }
 }
 
