@@ -132,7 +132,7 @@ std::vector<Stretch> StretchesDrawn() {
     std::vector<Stretch> out;
     for (const auto& call : Named("DrawImageStretched")) {
         const std::vector<int> a = IntArgs(call);
-        EXPECT_EQ(a[5], 0) << "message box parts use no colour key";
+        EXPECT_EQ(a[5], 0) << "neither the background nor the bars use a colour key";
         out.push_back({{a[0], a[1], a[2], a[3]}, a[4]});
     }
     return out;
@@ -253,6 +253,8 @@ TEST_F(HpBarTest, BarArithmetic) {
         {"above the maximum is not limited", 150, 100, BarHp, 251, 400, 283},
         {"a third truncates: 84 + 10.67", 1, 3, BarSoldiers, 100, 7, 94},
         {"left of the screen: -21 + 32/300 truncates up", 1, 300, BarHp, -5, 0, -20},
+        {"a maximum of 0 has nothing to fill", 0, 0, BarSoldiers, 100, 7, 84},
+        {"soldiers over a maximum of 0: still no fill", 3, 0, BarSoldiers, 100, 7, 84},
     };
     for (const Case& c : cases) {
         SetBlendMode(BlendAlpha, 9);

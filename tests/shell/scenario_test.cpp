@@ -37,14 +37,16 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Runs the runner on the script from `cwd`, with an empty data folder.
-    RunResult Run(const std::string& script, const fs::path& cwd = {}) {
+    // Runs the runner on the script from `cwd`, with an empty data folder
+    // unless another is given.
+    RunResult Run(const std::string& script, const fs::path& cwd = {}, const fs::path& data = {}) {
         const fs::path scriptPath = dir_ / "script.txt";
         std::ofstream(scriptPath) << script;
         const fs::path errPath = dir_ / "stderr.txt";
         std::string command;
         if (!cwd.empty()) command = "cd '" + cwd.string() + "' && ";
-        command += std::string("'") + PORTECA_SCENARIO + "' --data '" + (dir_ / "data").string() + "' '" +
+        const fs::path dataDir = data.empty() ? dir_ / "data" : data;
+        command += std::string("'") + PORTECA_SCENARIO + "' --data '" + dataDir.string() + "' '" +
                    scriptPath.string() + "' 2>'" + errPath.string() + "'";
         RunResult result;
         FILE* out = popen(command.c_str(), "r");
@@ -208,6 +210,22 @@ TEST_F(ScenarioRunnerTest, TheTitlesEndPassesOnToTheStrategyScreen) {
             EXPECT_EQ(dump["music"].kind, Json::Null) << c.what << ": still in the title";
         }
     }
+}
+
+TEST_F(ScenarioRunnerTest, TheSeedDecidesTheEnemyTurns) {
+    // The player ends the first turn; the enemies' rests and recruitments are drawn
+    // from the generator, so the state after their turns follows the seed.
+    auto stateAfterTheRound = [&](int seed) {
+        const RunResult r = Run("seed " + std::to_string(seed) +
+                                    "\nat 2 mouse 750 580 left\nat 4 mouse 10 10\nat 400 dump\nend 401\n",
+                                {}, PORTECA_RUN_DIR);
+        EXPECT_EQ(r.status, 0) << r.errors;
+        EXPECT_EQ(r.lines.size(), 2u) << "seed " << seed;
+        return r.lines.empty() ? std::string() : r.lines[0];
+    };
+    const std::string first = stateAfterTheRound(1);
+    EXPECT_EQ(stateAfterTheRound(1), first) << "the same seed plays the same game";
+    EXPECT_NE(stateAfterTheRound(2), first) << "another seed plays another";
 }
 
 TEST_F(ScenarioRunnerTest, ShotsAreWrittenFromTheStartFolder) {
