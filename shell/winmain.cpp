@@ -11,13 +11,7 @@
 #include "strategy/strategy.h"
 #include "strategy/turn.h"
 
-int WinMain() {
-    ChangeWindowMode(1);
-    SetScreenMode(800, 600, 32, 60);
-    if (KitInit() == -1) return -1;
-    SetWindowTitle("ポルテカＲＰＧ");
-    SetDrawTarget(-2);
-
+void LoadGameObjects() {
     // No step sets a colour key of its own: each load takes the key the step
     // before it left.
     MessageWindow.Init();
@@ -36,6 +30,16 @@ int WinMain() {
     TurnEndCommand.CTurnEndCommand::Init();
     // The battle HUD's Init belongs here once the battle exists: it relies on
     // the black that the turn-end button leaves.
+}
+
+int WinMain() {
+    ChangeWindowMode(1);
+    SetScreenMode(800, 600, 32, 60);
+    if (KitInit() == -1) return -1;
+    SetWindowTitle("ポルテカＲＰＧ");
+    SetDrawTarget(-2);
+
+    LoadGameObjects();
 
     SetTextSize(23);
     CScene TitleScene;

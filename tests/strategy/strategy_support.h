@@ -13,6 +13,7 @@
 #include "shell/helpers.h"
 #include "shell/hp_bar.h"
 #include "shell/message_window.h"
+#include "shell/winmain.h"
 #include "strategy/commands.h"
 #include "strategy/country_panel.h"
 #include "strategy/strategy.h"
@@ -22,22 +23,7 @@
 
 namespace strategy_test {
 
-// The start-up steps of the program entry that fill the game's objects.
-inline void StartUp() {
-    MessageWindow.Init();
-    Countries.Init();
-    InitSoldierTable();
-    InitGeneralTable();
-    Turn.Init();
-    LoadMapTiles();
-    LoadGradations();
-    HpBar.Init();
-    MyCommand.Init();
-    EnemyCommand.Init();
-    BattleCommand.Init();
-    JudgeToNakama.Init();
-    TurnEndCommand.Init();
-}
+inline void StartUp() { LoadGameObjects(); }
 
 // What the strategy screen sets when it starts, without its frame loop.
 inline void EnterStrategy() {
