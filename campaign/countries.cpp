@@ -42,6 +42,9 @@ bool IsCountry(int country) { return country >= 0 && country < CountryCount; }
 
 bool IsLive(int general) { return general >= 0 && general < UnitCount && GeneralTable[general].hp > 0; }
 
+// A live general of the given country.
+bool ServesCountry(int general, int c) { return GeneralTable[general].hp > 0 && GeneralTable[general].owner == c; }
+
 // A live general whose owner is a real country, so that its country can pay.
 bool IsPayingGeneral(int general) { return IsLive(general) && IsCountry(GeneralTable[general].owner); }
 
@@ -90,7 +93,7 @@ void CCountries::EndRound() {
 int CCountries::SumSoldiers(int c) {
     int sum = 0;
     for (int i = 0; i < UnitCount; ++i) {
-        if (GeneralTable[i].hp > 0 && GeneralTable[i].owner == c) sum += GeneralTable[i].soldiers;
+        if (ServesCountry(i, c)) sum += GeneralTable[i].soldiers;
     }
     return sum;
 }
@@ -98,14 +101,14 @@ int CCountries::SumSoldiers(int c) {
 int CCountries::CountLiveUnits(int c) {
     int count = 0;
     for (int i = 0; i < UnitCount; ++i) {
-        if (GeneralTable[i].hp > 0 && GeneralTable[i].owner == c) ++count;
+        if (ServesCountry(i, c)) ++count;
     }
     return count;
 }
 
 bool CCountries::HasLiveUnit(int c) {
     for (int i = 0; i < UnitCount; ++i) {
-        if (GeneralTable[i].hp > 0 && GeneralTable[i].owner == c) return true;
+        if (ServesCountry(i, c)) return true;
     }
     return false;
 }
@@ -126,10 +129,10 @@ void CCountries::DrawMarkers() {
 int CCountries::PickUnit(int c) {
     for (int tries = 0; tries < 100; ++tries) {
         const int k = RandomUpTo(UnitCount - 1);
-        if (GeneralTable[k].hp > 0 && GeneralTable[k].owner == c) return k;
+        if (ServesCountry(k, c)) return k;
     }
     for (int i = 0; i < UnitCount; ++i) {
-        if (GeneralTable[i].hp > 0 && GeneralTable[i].owner == c) return i;
+        if (ServesCountry(i, c)) return i;
     }
     return -1;
 }
@@ -185,7 +188,7 @@ void CCountries::ArmyTrain(int c) {
     CountryRecord& payer = country[c];
     if (payer.armyTrainingUses <= 0 || !CanPay(payer, ArmyTrainCost)) return;
     for (int i = 0; i < UnitCount; ++i) {
-        if (GeneralTable[i].hp > 0 && GeneralTable[i].owner == c) {
+        if (ServesCountry(i, c)) {
             UnitRecord& s = SoldierTable[i];
             s.hp += 100;
             s.maxHp += 100;
