@@ -135,6 +135,11 @@ public:
         }
         Add(fill ? double(x2 - x1) * (y2 - y1) : 2.0 * (x2 - x1 + y2 - y1));
     }
+    // Centred on x, as the message box and the list centre theirs.
+    void CentredText(int x, int y, int size, int colour, const char* text) {
+        SetTextSize(size);
+        Text(x - GetTextWidth(text, static_cast<int>(std::strlen(text)), 0) / 2, y, size, colour, text);
+    }
     void Text(int x, int y, int size, int colour, const char* text) {
         if (!count) {
             SetTextSize(size);
@@ -259,7 +264,10 @@ void StrategyFrame(Frame& f, const Handles& h) {
     char text[64];
     for (int i = 0; i < 60; ++i) {
         std::snprintf(text, sizeof text, "%s %d", words[i % 14], 100 + i * 37);
-        f.Text(20 + i % 5 * 150, 60 + i / 5 * 30, sizes[i % 4], MakeColor(255, 255, 255), text);
+        if (i % 3)
+            f.Text(20 + i % 5 * 150, 60 + i / 5 * 30, sizes[i % 4], MakeColor(255, 255, 255), text);
+        else
+            f.CentredText(80 + i % 5 * 150, 60 + i / 5 * 30, sizes[i % 4], MakeColor(255, 255, 255), text);
     }
 }
 
@@ -275,31 +283,38 @@ void PlainAdd(uint8_t* d, const uint8_t* s, size_t n) {
     }
 }
 
-// The median time of running each kind of pixel work with plain loops, on
-// frame-sized buffers, plus the clear of the frame.
-double FloorMs(const PixelWork& w) {
-    const size_t frame = 800 * 600;
-    std::vector<uint32_t> dst(frame, 0xFF203040u), src(frame, 0xFF605040u);
-    auto run = [&](double pixels, const std::function<void(size_t)>& op) {
-        for (double left = pixels; left > 0; left -= frame) op(static_cast<size_t>(std::min<double>(left, frame)));
-    };
-    std::vector<double> times;
-    for (int rep = 0; rep < 41; ++rep) {
-        const auto t = Clock::now();
-        std::fill(dst.begin(), dst.end(), 0xFF000000u);
-        run(w.copy, [&](size_t n) { std::memcpy(dst.data(), src.data(), n * 4); });
-        run(w.alpha, [&](size_t n) {
-            PlainAlpha(reinterpret_cast<uint8_t*>(dst.data()), reinterpret_cast<uint8_t*>(src.data()), n * 4, 160);
-        });
-        run(w.add, [&](size_t n) {
-            PlainAdd(reinterpret_cast<uint8_t*>(dst.data()), reinterpret_cast<uint8_t*>(src.data()), n * 4);
-        });
-        times.push_back(MsSince(t));
-        src[rep] ^= dst[frame - 1 - rep];  // keep the work observable
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
+
+// Plain loops over the same pixels as a frame, on frame-sized buffers: the
+// clear and the copies at memcpy speed, alpha and additive pixels each by
+// the simplest loop that does their arithmetic.
+class Floor {
+public:
+    explicit Floor(const PixelWork& w) : work(w), dst(kFrame, 0xFF203040u), src(kFrame, 0xFF605040u) {}
+    double RunMs() {
+        const auto t = Clock::now();
+        Each(work.copy, [&](size_t n) { std::memcpy(dst.data(), src.data(), n * 4); });
+        Each(work.alpha, [&](size_t n) { PlainAlpha(Bytes(dst), Bytes(src), n * 4, 160); });
+        Each(work.add, [&](size_t n) { PlainAdd(Bytes(dst), Bytes(src), n * 4); });
+        const double ms = MsSince(t);
+        ++turn;
+        src[turn % kFrame] ^= dst[kFrame - 1 - turn % kFrame];  // keep the work observable
+        return ms;
+    }
+
+private:
+    static constexpr size_t kFrame = 800 * 600;
+    static uint8_t* Bytes(std::vector<uint32_t>& v) { return reinterpret_cast<uint8_t*>(v.data()); }
+    void Each(double pixels, const std::function<void(size_t)>& op) {
+        for (double left = pixels; left > 0; left -= kFrame) op(static_cast<size_t>(std::min<double>(left, kFrame)));
+    }
+    PixelWork work;
+    std::vector<uint32_t> dst, src;
+    size_t turn = 0;
+};
 
 double MemcpyMs() {
     std::vector<uint32_t> a(800 * 600, 1), b(800 * 600, 2);
@@ -310,28 +325,37 @@ double MemcpyMs() {
         times.push_back(MsSince(t));
         b[rep] = a[rep + 1] + 1;
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return Median(times);
 }
 
 struct Timing {
-    double median, worst;
+    double median, worst, floor;
 };
 
-Timing TimeFrames(int frames, const std::function<void()>& draw) {
+// Frames and their floor take turns in runs of 25, so that both see the
+// machine in the same state; the first of each run is left out, since the
+// other's buffers have just pushed everything out of the caches.
+Timing TimeFrames(int frames, const PixelWork& work, const std::function<void()>& draw) {
     for (int i = 0; i < 20; ++i) {  // fill the caches of rendered text first
         ClearFrame();
         draw();
     }
-    std::vector<double> times;
-    for (int i = 0; i < frames; ++i) {
-        const auto t = Clock::now();
-        ClearFrame();
-        draw();
-        times.push_back(MsSince(t));
+    Floor floor(work);
+    std::vector<double> times, floors;
+    constexpr int kRun = 25;
+    while (static_cast<int>(times.size()) < frames) {
+        for (int i = 0; i < kRun; ++i) {
+            const auto t = Clock::now();
+            ClearFrame();
+            draw();
+            if (i > 0) times.push_back(MsSince(t));
+        }
+        for (int i = 0; i < kRun; ++i) {
+            const double ms = floor.RunMs();
+            if (i > 0) floors.push_back(ms);
+        }
     }
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.back()};
+    return {Median(times), *std::max_element(times.begin(), times.end()), Median(floors)};
 }
 
 // The title scene's frame in the real window for some seconds, paced as the
@@ -401,9 +425,9 @@ int main(int argc, char** argv) {
     strategyWork.copy += 800 * 600;
 
     const double memcpyMs = MemcpyMs();
-    const Timing battle = TimeFrames(frames, [&] { BattleFrame(draw, h); });
-    const Timing strategy = TimeFrames(frames, [&] { StrategyFrame(draw, h); });
-    const double battleFloor = FloorMs(battleWork), strategyFloor = FloorMs(strategyWork);
+    const Timing battle = TimeFrames(frames, battleWork, [&] { BattleFrame(draw, h); });
+    const Timing strategy = TimeFrames(frames, strategyWork, [&] { StrategyFrame(draw, h); });
+    const double battleFloor = battle.floor, strategyFloor = strategy.floor;
 
     std::printf("memcpy of one 800x600x4 buffer: %.3f ms\n", memcpyMs);
     std::printf("battle frame:   median %.2f ms, worst %.2f ms over %d frames; floor %.2f ms (%.2fx); "

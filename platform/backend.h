@@ -31,6 +31,10 @@ public:
 KitBackend* SdlBackend();
 KitBackend* HeadlessBackend();
 
+// The classic PC scan code of an SDL scan code; 0 for a key the game's key
+// buffer has no place for.
+int PcScanCode(int sdlScancode);
+
 // Kit internals shared with the backends.
 namespace kit {
 void Reset();                                // back to the program-start state

@@ -456,7 +456,8 @@ int DrawTextFormat(int x, int y, int colour, const char* format, ...) {
     Rec("DrawTextFormat", {double(x), double(y), double(colour)}, text.c_str(), 0);
     RasterOp op;
     int alpha;
-    if (!Running() || text.empty() || !CurrentOp(false, op, alpha)) return 0;
+    // Uncovered pixels of a rendered line are its key.
+    if (!Running() || text.empty() || !CurrentOp(true, op, alpha)) return 0;
     S().text.Draw(Target(), x, y, S().textSize, text.c_str(), static_cast<uint32_t>(colour), op, alpha);
     return 0;
 }

@@ -4,82 +4,22 @@
 #include <cmath>
 #include <cstring>
 
-// The row loops work on bytes with 16-bit intermediates so that the compiler
-// can turn them into wide integer vector code.
 namespace {
 
 constexpr int kMaxRow = 4096;
-
-// x / 255 rounded to nearest, exact for 0..65535 - 255.
-inline uint16_t Div255(uint16_t x) {
-    x = static_cast<uint16_t>(x + 128);
-    return static_cast<uint16_t>((x + (x >> 8)) >> 8);
-}
-
-// Key pixels are 0, every other source pixel has its top bit set.
-void RowCopyKeyed(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
-    for (int i = 0; i < n; ++i) {
-        const uint32_t m = static_cast<uint32_t>(static_cast<int32_t>(s[i]) >> 31);
-        d[i] = (s[i] & m) | (d[i] & ~m);
-    }
-}
-
-// d + (s - d) * a / 255 on every byte; both alpha bytes are 0xFF and stay so.
-void BytesAlpha(uint8_t* out, const uint8_t* d, const uint8_t* __restrict s, int bytes,
-                uint16_t a) {
-    const uint16_t b = static_cast<uint16_t>(255 - a);
-    for (int i = 0; i < bytes; ++i)
-        out[i] = static_cast<uint8_t>(Div255(static_cast<uint16_t>(s[i] * a + d[i] * b)));
-}
-
-void RowAlpha(uint32_t* d, const uint32_t* s, int n, uint16_t a) {
-    BytesAlpha(reinterpret_cast<uint8_t*>(d), reinterpret_cast<const uint8_t*>(d),
-               reinterpret_cast<const uint8_t*>(s), n * 4, a);
-}
-
-// Blended into a scratch row, then taken only where the source is no key pixel.
-void RowAlphaKeyed(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint16_t a) {
-    uint32_t blended[256];
-    for (int at = 0; at < n; at += 256) {
-        const int k = std::min(n - at, 256);
-        BytesAlpha(reinterpret_cast<uint8_t*>(blended), reinterpret_cast<const uint8_t*>(d + at),
-                   reinterpret_cast<const uint8_t*>(s + at), k * 4, a);
-        for (int i = 0; i < k; ++i) {
-            const uint32_t m = static_cast<uint32_t>(static_cast<int32_t>(s[at + i]) >> 31);
-            d[at + i] = (blended[i] & m) | (d[at + i] & ~m);
-        }
-    }
-}
-
-void RowAdd(uint8_t* __restrict d, const uint8_t* __restrict s, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        const uint16_t v = static_cast<uint16_t>(d[i] + s[i]);
-        d[i] = static_cast<uint8_t>(v > 255 ? 255 : v);
-    }
-}
-
-void RowAddScaled(uint8_t* __restrict d, const uint8_t* __restrict s, int bytes, uint16_t a) {
-    for (int i = 0; i < bytes; ++i) {
-        const uint16_t v = static_cast<uint16_t>(d[i] + Div255(static_cast<uint16_t>(s[i] * a)));
-        d[i] = static_cast<uint8_t>(v > 255 ? 255 : v);
-    }
-}
 
 inline int64_t Floor(double v) {
     const int64_t t = static_cast<int64_t>(v);
     return t > v ? t - 1 : t;
 }
 
-// The range of k with 0 <= u0 + k*du < limit, intersected into [lo, hi]. The
-// bounds come from a division in double precision, off by well under a step;
-// the exact test settles the last step either way.
+// The range of k with 0 <= u0 + k*du < limit, intersected into [lo, hi].
+// The bounds come from a division in double precision, which lands within a
+// step of the true ones; testing the four steps around each settles them
+// exactly, without a branch.
 inline void SolveSpan(int64_t u0, int64_t du, double inverseDu, int64_t limit, int64_t& lo, int64_t& hi) {
-    auto inside = [&](int64_t k) {
-        const int64_t u = u0 + k * du;
-        return u >= 0 && u < limit;
-    };
     if (du == 0) {
-        if (!inside(0)) hi = lo - 1;
+        if (u0 < 0 || u0 >= limit) hi = lo - 1;
         return;
     }
     double a = -static_cast<double>(u0) * inverseDu, b = static_cast<double>(limit - 1 - u0) * inverseDu;
@@ -88,11 +28,23 @@ inline void SolveSpan(int64_t u0, int64_t du, double inverseDu, int64_t limit, i
         hi = lo - 1;
         return;
     }
-    const double low = static_cast<double>(lo) - 2, high = static_cast<double>(hi) + 2;
-    const int64_t fa = Floor(std::clamp(a, low, high)), fb = Floor(std::clamp(b, low, high));
-    int64_t first = fa - 1, last = fb + 2;
-    while (first < fa + 3 && !inside(first)) ++first;
-    while (last > fb - 2 && !inside(last)) --last;
+    // Clamped near the row, so truncating from the base is flooring.
+    const int64_t base = lo - 2;
+    const double low = static_cast<double>(base), high = static_cast<double>(hi + 2);
+    const int64_t fa = static_cast<int64_t>(std::clamp(a, low, high) - low) + base;
+    const int64_t fb = static_cast<int64_t>(std::clamp(b, low, high) - low) + base;
+    // Before the span u is still below 0 (rising) or at the limit (falling),
+    // after it the other way round.
+    auto before = [&](int64_t k) {
+        const int64_t u = u0 + k * du;
+        return static_cast<int64_t>(du > 0 ? u < 0 : u >= limit);
+    };
+    auto after = [&](int64_t k) {
+        const int64_t u = u0 + k * du;
+        return static_cast<int64_t>(du > 0 ? u >= limit : u < 0);
+    };
+    const int64_t first = fa - 1 + before(fa - 1) + before(fa) + before(fa + 1);
+    const int64_t last = fb + 2 - after(fb + 2) - after(fb + 1) - after(fb);
     lo = std::max(lo, first);
     hi = std::min(hi, last);
 }
@@ -100,29 +52,29 @@ inline void SolveSpan(int64_t u0, int64_t du, double inverseDu, int64_t limit, i
 // Asks for the frame pixels of a row a few rows ahead: the draws land on
 // scattered rows of a frame larger than the core's cache, and the row after
 // the next is rarely on the same page.
-inline void PrefetchRow(const uint32_t* p, int n) {
-    for (int i = 0; i < n; i += 16) __builtin_prefetch(p + i, 1);
-    __builtin_prefetch(p + n - 1, 1);
+inline void PrefetchRow(const uint32_t* p, int n, int forWrite) {
+    for (int i = 0; i < n; i += 16) {
+        if (forWrite) __builtin_prefetch(p + i, 1);
+        else __builtin_prefetch(p + i, 0);
+    }
 }
 
 thread_local uint32_t rowBuffer[kMaxRow];
 thread_local int columnTable[kMaxRow];
 thread_local int columnStart[kMaxRow + 1];
 
-// The source column of each destination column of an axis-aligned draw. The
-// columns run in one direction; step is +1 or -1 when they are consecutive
-// source columns, and 0 when table holds them.
+// The source column of each destination column of an axis-aligned draw, in
+// columnTable. They run in one direction; step is +1 or -1 when they are
+// consecutive source columns from first, and 0 otherwise.
 struct Columns {
     int n = 0;
     int first = 0;
     int step = 0;
     const int* table = columnTable;
-    int at(int i) const { return step ? first + step * i : table[i]; }
 };
 
-// Fills the table from source column first + step*i, and notes when the
-// columns are consecutive; keyed draws also get, per source column c, the
-// first destination column that lies at or past it.
+// Notes whether the table's columns are consecutive; for keyed draws of
+// other tables, fills columnStart, which KeySpan reads.
 void Finish(Columns& cols, const RasterSource& s) {
     const int* t = cols.table;
     const int n = cols.n;
@@ -136,14 +88,19 @@ void Finish(Columns& cols, const RasterSource& s) {
     }
     cols.step = 0;
     if (!s.first || s.width > kMaxRow) return;
-    // Rising: columnStart[c] = first i with t[i] >= c. Falling: first i with t[i] < c.
+    // Rising: columnStart[c] = first i with t[i] >= c, which grows with c.
+    // Falling: first i with t[i] < c, which grows as c falls.
     int i = 0;
-    for (int c = 0; c <= s.width; ++c) {
-        if (dir > 0)
+    if (dir > 0) {
+        for (int c = 0; c <= s.width; ++c) {
             while (i < n && t[i] < c) ++i;
-        else
+            columnStart[c] = i;
+        }
+    } else {
+        for (int c = s.width; c >= 0; --c) {
             while (i < n && t[i] >= c) ++i;
-        columnStart[c] = i;
+            columnStart[c] = i;
+        }
     }
 }
 
@@ -171,7 +128,7 @@ void KeySpan(const Columns& cols, const RasterSource& s, int f, int l, int& lo, 
 }
 
 // An axis-aligned draw: destination column x0 + i samples source column
-// cols.at(i); each destination row y0.. y1-1 samples the source row that
+// cols.table[i]; each destination row y0.. y1-1 samples the source row that
 // nextRow() gives for it in turn, or none for -1. A source row is fetched once
 // for a run of destination rows that sample it, and only between its first
 // and last non-key pixels.
@@ -199,7 +156,10 @@ void BlitAxisAligned(const RasterTarget& t, const RasterSource& s, int x0, const
             }
         }
         if (lo >= hi) continue;
-        if (y + 2 < y1) PrefetchRow(t.pixels + static_cast<size_t>(y + 2) * t.width + x0 + lo, hi - lo);
+        if (y + 2 < y1) {
+            PrefetchRow(t.pixels + static_cast<size_t>(y + 2) * t.width + x0 + lo, hi - lo, 1);
+            if (direct && sy + 2 < s.height) PrefetchRow(srow + 2 * s.stride + cols.first + lo, hi - lo, 0);
+        }
         const uint32_t* src = direct ? srow + cols.first : rowBuffer;
         RasterRow(t.pixels + static_cast<size_t>(y) * t.width + x0 + lo, src + lo, hi - lo, op, alpha);
     }
@@ -229,24 +189,6 @@ private:
 
 }  // namespace
 
-void RasterRow(uint32_t* d, const uint32_t* s, int n, RasterOp op, int alpha) {
-    if (n <= 0) return;
-    const uint16_t a = static_cast<uint16_t>(alpha);
-    switch (op) {
-    case RasterOp::Copy: std::memcpy(d, s, static_cast<size_t>(n) * 4); break;
-    case RasterOp::CopyKeyed: RowCopyKeyed(d, s, n); break;
-    case RasterOp::Alpha: RowAlpha(d, s, n, a); break;
-    case RasterOp::AlphaKeyed: RowAlphaKeyed(d, s, n, a); break;
-    case RasterOp::Add:
-        if (a >= 255)
-            RowAdd(reinterpret_cast<uint8_t*>(d), reinterpret_cast<const uint8_t*>(s), n * 4);
-        else
-            RowAddScaled(reinterpret_cast<uint8_t*>(d), reinterpret_cast<const uint8_t*>(s), n * 4, a);
-        // The alpha byte saturates at 0xFF either way.
-        break;
-    }
-}
-
 // Destination pixel i of a span of dw pixels samples source pixel
 // floor((i + 0.5) * sw / dw): its centre mapped back into the source, exactly.
 void RasterStretch(const RasterTarget& t, const RasterSource& s, int x1, int y1, int x2, int y2, RasterOp op,
@@ -271,7 +213,11 @@ void RasterStretch(const RasterTarget& t, const RasterSource& s, int x1, int y1,
 // image are left alone.
 void RasterRotate(const RasterTarget& t, const RasterSource& s, double cx, double cy, double scale, double angle,
                   bool mirror, RasterOp op, int alpha) {
-    if (scale == 0.0 || !std::isfinite(scale) || !std::isfinite(angle) || s.width <= 0 || s.height <= 0) return;
+    // Under a millionth of its size the image covers no pixel centre from an
+    // integer centre; 0 draws nothing.
+    if (!(std::fabs(scale) >= 1e-6) || !std::isfinite(scale) || !std::isfinite(angle) || s.width <= 0 ||
+        s.height <= 0)
+        return;
     double c = std::cos(angle), sn = std::sin(angle);
     // Quarter turns land exactly on the grid.
     auto snap = [](double v) {
@@ -350,20 +296,19 @@ void RasterRotate(const RasterTarget& t, const RasterSource& s, double cx, doubl
         const int n = static_cast<int>(hi - lo + 1);
         int64_t uu = u0 + lo * du, vv = v0 + lo * dv;
         uint32_t* const d = t.pixels + static_cast<size_t>(y) * t.width + bx0 + lo;
-        if (y + 2 < by1) PrefetchRow(d + 2 * t.width, n);
-        if (op == RasterOp::CopyKeyed || op == RasterOp::Copy) {
-            // Straight into the frame, a key pixel (0) leaving it as it was.
-            const uint32_t keep = op == RasterOp::CopyKeyed ? 0u : ~0u;
-            for (int i = 0; i < n; ++i) {
-                const uint32_t p = pixels[static_cast<size_t>(vv >> 32) * stride + static_cast<size_t>(uu >> 32)];
-                const uint32_t m = static_cast<uint32_t>(static_cast<int32_t>(p) >> 31) | keep;
-                d[i] = (p & m) | (d[i] & ~m);
-                uu += du;
-                vv += dv;
-            }
-            continue;
+        if (y + 2 < by1) PrefetchRow(d + 2 * t.width, n, 1);
+        // Four samples at a time keep the processor's load units busy.
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            const int64_t u1 = uu + du, v1 = vv + dv, u2 = u1 + du, v2 = v1 + dv, u3 = u2 + du, v3 = v2 + dv;
+            row[i] = pixels[static_cast<size_t>(vv >> 32) * stride + static_cast<size_t>(uu >> 32)];
+            row[i + 1] = pixels[static_cast<size_t>(v1 >> 32) * stride + static_cast<size_t>(u1 >> 32)];
+            row[i + 2] = pixels[static_cast<size_t>(v2 >> 32) * stride + static_cast<size_t>(u2 >> 32)];
+            row[i + 3] = pixels[static_cast<size_t>(v3 >> 32) * stride + static_cast<size_t>(u3 >> 32)];
+            uu = u3 + du;
+            vv = v3 + dv;
         }
-        for (int i = 0; i < n; ++i) {
+        for (; i < n; ++i) {
             row[i] = pixels[static_cast<size_t>(vv >> 32) * stride + static_cast<size_t>(uu >> 32)];
             uu += du;
             vv += dv;
@@ -384,31 +329,4 @@ void RasterFill(const RasterTarget& t, int x1, int y1, int x2, int y2, uint32_t 
     if (op == RasterOp::CopyKeyed) op = RasterOp::Copy;
     if (op == RasterOp::AlphaKeyed) op = RasterOp::Alpha;
     for (int y = y1; y < y2; ++y) RasterRow(t.pixels + static_cast<size_t>(y) * t.width + x1, rowBuffer, n, op, alpha);
-}
-
-void RasterCoverage(const RasterTarget& t, const uint8_t* mask, int mw, int mh, int x, int y, uint32_t colour,
-                    RasterOp op, int alpha) {
-    const int cx0 = std::max(x, 0), cx1 = std::min(x + mw, t.width);
-    const int cy0 = std::max(y, 0), cy1 = std::min(y + mh, t.height);
-    if (cx0 >= cx1 || cy0 >= cy1) return;
-    colour |= 0xff000000u;
-    const uint32_t a = op == RasterOp::Copy || op == RasterOp::CopyKeyed ? 255u : static_cast<uint32_t>(alpha);
-    const bool add = op == RasterOp::Add;
-    for (int py = cy0; py < cy1; ++py) {
-        const uint8_t* m = mask + static_cast<size_t>(py - y) * mw + (cx0 - x);
-        uint8_t* d = reinterpret_cast<uint8_t*>(t.pixels + static_cast<size_t>(py) * t.width + cx0);
-        for (int i = 0; i < cx1 - cx0; ++i, d += 4) {
-            if (!m[i]) continue;
-            const uint16_t w = Div255(static_cast<uint16_t>(m[i] * a));
-            for (int ch = 0; ch < 3; ++ch) {
-                const uint16_t sc = static_cast<uint16_t>((colour >> (8 * ch)) & 0xff);
-                if (add) {
-                    const uint16_t v = static_cast<uint16_t>(d[ch] + Div255(static_cast<uint16_t>(sc * w)));
-                    d[ch] = static_cast<uint8_t>(v > 255 ? 255 : v);
-                } else {
-                    d[ch] = static_cast<uint8_t>(Div255(static_cast<uint16_t>(sc * w + d[ch] * (255 - w))));
-                }
-            }
-        }
-    }
 }

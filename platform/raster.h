@@ -30,9 +30,5 @@ void RasterRotate(const RasterTarget& t, const RasterSource& s, double cx, doubl
                   double angle, bool mirror, RasterOp op, int alpha);
 void RasterFill(const RasterTarget& t, int x1, int y1, int x2, int y2, uint32_t colour, RasterOp op,
                 int alpha);
-// An 8-bit coverage mask (255 full) in one colour at (x, y), unscaled.
-void RasterCoverage(const RasterTarget& t, const uint8_t* mask, int maskWidth, int maskHeight, int x,
-                    int y, uint32_t colour, RasterOp op, int alpha);
-
 // One row of n pixels from s onto d.
 void RasterRow(uint32_t* d, const uint32_t* s, int n, RasterOp op, int alpha);

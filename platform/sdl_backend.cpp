@@ -299,6 +299,12 @@ private:
 
 }  // namespace
 
+int PcScanCode(int sdlScancode) {
+    for (const ScanPair& p : kScanCodes)
+        if (p.sdl == sdlScancode) return p.pc;
+    return 0;
+}
+
 KitBackend* SdlBackend() {
     static SdlWindow window;
     return &window;

@@ -2,13 +2,21 @@
 
 #include <SDL2/SDL_ttf.h>
 
-#include <functional>
+#include <algorithm>
 
 #include "platform/font_lookup.h"
 
 namespace {
-constexpr size_t kBuckets = 1024;
-constexpr size_t kMaxLines = 4096;  // a game never shows that many distinct lines; start over past it
+// A game shows far fewer distinct lines; past these the caches start over.
+constexpr size_t kMaxLineBytes = size_t{64} << 20;
+constexpr size_t kMaxWidths = 65536;
+
+std::string CacheKey(int size, uint32_t colour, const char* text, size_t n) {
+    std::string key(reinterpret_cast<const char*>(&size), sizeof size);
+    key.append(reinterpret_cast<const char*>(&colour), sizeof colour);
+    key.append(text, n);
+    return key;
+}
 }  // namespace
 
 bool KitText::Open() {
@@ -33,7 +41,8 @@ void KitText::Close() {
 
 void KitText::ClearCache() {
     lines.clear();
-    buckets.assign(kBuckets, {});
+    widths.clear();
+    lineBytes = 0;
 }
 
 void* KitText::Font(int size) {
@@ -62,47 +71,61 @@ static size_t WholeCharacters(const char* text, size_t n) {
 
 int KitText::Width(const char* text, int byteLength, int size) {
     if (!text || byteLength <= 0) return 0;
-    TTF_Font* font = static_cast<TTF_Font*>(Font(size));
-    if (!font) return 0;
     size_t n = 0;
     while (n < static_cast<size_t>(byteLength) && text[n]) ++n;
-    std::string s(text, WholeCharacters(text, n));
-    if (s.empty()) return 0;
+    n = WholeCharacters(text, n);
+    if (n == 0) return 0;
+    const std::string key = CacheKey(size, 0, text, n);
+    if (auto it = widths.find(key); it != widths.end()) return it->second;
+    TTF_Font* font = static_cast<TTF_Font*>(Font(size));
+    if (!font) return 0;
+    const std::string s(text, n);
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) w = 0;
+    if (widths.size() >= kMaxWidths) widths.clear();
+    widths.emplace(key, w);
     return w;
 }
 
-const KitText::Line* KitText::Render(int size, const std::string& text) {
-    if (buckets.size() != kBuckets) buckets.assign(kBuckets, {});
-    const size_t b = (std::hash<std::string>{}(text) ^ static_cast<size_t>(size) * 0x9E3779B97F4A7C15ull) % kBuckets;
-    for (int i : buckets[b])
-        if (lines[static_cast<size_t>(i)].size == size && lines[static_cast<size_t>(i)].text == text)
-            return &lines[static_cast<size_t>(i)];
+const KitText::Line* KitText::Render(int size, uint32_t colour, const std::string& text) {
+    const std::string key = CacheKey(size, colour, text.data(), text.size());
+    if (auto it = lines.find(key); it != lines.end()) return &it->second;
     TTF_Font* font = static_cast<TTF_Font*>(Font(size));
     if (!font) return nullptr;
-    if (lines.size() >= kMaxLines) ClearCache();
     Line line;
-    line.size = size;
-    line.text = text;
     // Sharp glyphs, like the bitmap Gothic the game was drawn with.
     SDL_Surface* surface = TTF_RenderUTF8_Solid(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (surface) {
+    if (surface && surface->w > 0 && surface->h > 0 && surface->w <= 32767 && surface->h <= 32767) {
         line.width = surface->w;
         line.height = surface->h;
-        line.mask.assign(static_cast<size_t>(line.width) * line.height, 0);
+        line.pixels.assign(static_cast<size_t>(line.width) * line.height, 0);
+        line.first.assign(static_cast<size_t>(line.height), 0);
+        line.last.assign(static_cast<size_t>(line.height), -1);
+        const uint32_t ink = colour | 0xFF000000u;
         SDL_LockSurface(surface);
         for (int y = 0; y < line.height; ++y) {
             const uint8_t* row = static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
-            for (int x = 0; x < line.width; ++x)
-                line.mask[static_cast<size_t>(y) * line.width + x] = row[x] ? 255 : 0;
+            uint32_t* out = line.pixels.data() + static_cast<size_t>(y) * line.width;
+            int first = line.width, last = -1;
+            for (int x = 0; x < line.width; ++x) {
+                if (!row[x]) continue;
+                out[x] = ink;
+                first = std::min(first, x);
+                last = x;
+            }
+            line.first[static_cast<size_t>(y)] = static_cast<int16_t>(first);
+            line.last[static_cast<size_t>(y)] = static_cast<int16_t>(last);
         }
         SDL_UnlockSurface(surface);
-        SDL_FreeSurface(surface);
     }
-    lines.push_back(std::move(line));
-    buckets[b].push_back(static_cast<int>(lines.size() - 1));
-    return &lines.back();
+    if (surface) SDL_FreeSurface(surface);
+    const size_t bytes = line.pixels.size() * 4 + key.size();
+    if (lineBytes + bytes > kMaxLineBytes) {
+        lines.clear();
+        lineBytes = 0;
+    }
+    lineBytes += bytes;
+    return &lines.emplace(key, std::move(line)).first->second;
 }
 
 void KitText::Draw(const RasterTarget& target, int x, int y, int size, const char* text, uint32_t colour,
@@ -114,9 +137,12 @@ void KitText::Draw(const RasterTarget& target, int x, int y, int size, const cha
         const char* end = p;
         while (*end && *end != '\n') ++end;
         if (end > p) {
-            const Line* line = Render(size, std::string(p, static_cast<size_t>(end - p)));
-            if (line && !line->mask.empty())
-                RasterCoverage(target, line->mask.data(), line->width, line->height, x, lineY, colour, op, alpha);
+            const Line* line = Render(size, colour & 0xFFFFFFu, std::string(p, static_cast<size_t>(end - p)));
+            if (line && !line->pixels.empty()) {
+                RasterSource source{line->pixels.data(), line->width, line->width, line->height,
+                                    line->first.data(), line->last.data()};
+                RasterStretch(target, source, x, lineY, x + line->width, lineY + line->height, op, alpha);
+            }
         }
         if (!*end) break;
         p = end + 1;

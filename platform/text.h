@@ -1,9 +1,11 @@
-// Text in the Japanese Gothic font: each distinct line and size is rendered
-// once by SDL2_ttf into a coverage mask, then drawn by the raster loops.
+// Text in the Japanese Gothic font: each distinct line, size and colour is
+// rendered once by SDL2_ttf into a keyed picture, then drawn by the same
+// loops as the images; widths are measured once per text and size.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/raster.h"
@@ -23,18 +25,19 @@ public:
 
 private:
     struct Line {
-        int size = 0;
-        std::string text;
         int width = 0, height = 0;
-        std::vector<uint8_t> mask;
+        std::vector<uint32_t> pixels;      // the colour where a glyph covers, 0 elsewhere
+        std::vector<int16_t> first, last;  // per row, the first and last covered column
     };
     void* Font(int size);
-    const Line* Render(int size, const std::string& text);
+    const Line* Render(int size, uint32_t colour, const std::string& text);
 
     std::string fontPath;
     bool ttfStarted = false;
     bool looked = false;
     std::vector<std::pair<int, void*>> fonts;
-    std::vector<Line> lines;   // looked up by a hash index
-    std::vector<std::vector<int>> buckets;
+    // Keyed by size, colour and text; started over when they grow too big.
+    std::unordered_map<std::string, Line> lines;
+    std::unordered_map<std::string, int> widths;
+    size_t lineBytes = 0;
 };

@@ -1,0 +1,49 @@
+// A started headless kit in a fresh temporary folder, and fixture pictures
+// written there by the tests themselves.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/kit.h"
+
+namespace kit_test {
+
+enum class Format { Bmp, Png, Jpeg };
+
+// Writes w x h pixels, 0xRRGGBB row by row, as a picture file.
+bool WritePicture(const std::string& path, int w, int h, const std::vector<uint32_t>& rgb, Format format);
+bool WriteBytes(const std::string& path, const std::string& bytes);
+std::string ReadBytes(const std::string& path);
+
+// The back buffer's colour at (x, y) without its alpha byte.
+inline uint32_t Rgb(int x, int y) { return headless::PixelAt(x, y) & 0xFFFFFFu; }
+
+class KitTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+    // A picture in the folder, loaded under the colour key in force.
+    int Picture(const std::string& name, int w, int h, const std::vector<uint32_t>& rgb,
+                Format format = Format::Bmp);
+    // Fills the whole back buffer with one colour, blending off.
+    void Fill(uint32_t rgb);
+
+    std::filesystem::path dir;
+};
+
+// The same, working in the temporary folder, for relative paths.
+class KitFolderTest : public KitTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::filesystem::path previous;
+};
+
+}  // namespace kit_test
