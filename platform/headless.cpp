@@ -3,13 +3,13 @@
 #include "platform/headless.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <set>
 
 #include "platform/backend.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -85,16 +85,9 @@ public:
 
     // Silent, but only a file that could be played counts as playing.
     bool PlayMusic(const std::string& path, bool, std::string& why) override {
+        if (!IsReadableFile(path, why)) return false;
         struct stat st;
-        if (stat(path.c_str(), &st) != 0) {
-            why = "no such file";
-            return false;
-        }
-        if (!S_ISREG(st.st_mode) || access(path.c_str(), R_OK) != 0) {
-            why = "not a readable file";
-            return false;
-        }
-        if (st.st_size == 0) {
+        if (stat(path.c_str(), &st) != 0 || st.st_size == 0) {
             why = "empty file";
             return false;
         }

@@ -7,18 +7,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/paths.h"
+
 namespace {
 
 bool ReadWhole(const std::string& path, std::vector<uint8_t>& data, std::string& why) {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) {
-        why = "no such file";
-        return false;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        why = "is a folder";
-        return false;
-    }
+    if (!IsReadableFile(path, why)) return false;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         why = "cannot open";

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 
@@ -74,4 +75,21 @@ std::string ResolveKitPath(const char* path) {
         if (end < norm.size()) out += '/';
     }
     return out;
+}
+
+bool IsReadableFile(const std::string& path, std::string& why) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        why = "no such file";
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        why = "is a folder";
+        return false;
+    }
+    if (!S_ISREG(st.st_mode) || access(path.c_str(), R_OK) != 0) {
+        why = "not a readable file";
+        return false;
+    }
+    return true;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -198,15 +199,7 @@ public:
 
     bool PlayMusic(const std::string& path, bool loop, std::string& why) override {
         StopMusic();
-        struct stat st;
-        if (stat(path.c_str(), &st) != 0) {
-            why = "no such file";
-            return false;
-        }
-        if (!S_ISREG(st.st_mode) || access(path.c_str(), R_OK) != 0) {
-            why = "not a readable file";
-            return false;
-        }
+        if (!IsReadableFile(path, why)) return false;
         if (!audio) return true;  // no sound device: silent, and said once at start
         music = Mix_LoadMUS(path.c_str());
         if (!music) {
