@@ -165,6 +165,26 @@ void BlitAxisAligned(const RasterTarget& t, const RasterSource& s, int x0, const
     }
 }
 
+// Source columns u0..u1 by rows v0..v1.
+struct Box {
+    int u0, u1, v0, v1;
+};
+
+// The smallest box around a keyed source's non-key pixels; false when it has none.
+bool OpaqueBox(const RasterSource& s, Box& box) {
+    int u0 = s.width, u1 = -1, v0 = -1, v1 = -1;
+    for (int r = 0; r < s.height; ++r) {
+        if (s.first[r] > s.last[r]) continue;
+        if (v0 < 0) v0 = r;
+        v1 = r;
+        u0 = std::min<int>(u0, s.first[r]);
+        u1 = std::max<int>(u1, s.last[r]);
+    }
+    if (v0 < 0) return false;
+    box = Box{u0, u1, v0, v1};
+    return true;
+}
+
 // floor(((2j + 1) * size) / (2 * span)) for j = 0, 1, 2...: pixel centres of a
 // span mapped onto a source of that size, stepped without dividing.
 class CentreSteps {
@@ -235,12 +255,26 @@ void RasterRotate(const RasterTarget& t, const RasterSource& s, double cx, doubl
     const double dvdx = -sn / scale, dvdy = c / scale;
     const double hw = s.width * 0.5, hh = s.height * 0.5;
 
-    // The destination bounding box of the four corners.
     const double ex = std::fabs(c * scale) * hw + std::fabs(sn * scale) * hh;
     const double ey = std::fabs(sn * scale) * hw + std::fabs(c * scale) * hh;
     if (!(ex < 1e6 && ey < 1e6)) return;
-    int bx0 = static_cast<int>(std::floor(cx - ex)) - 1, bx1 = static_cast<int>(std::ceil(cx + ex)) + 1;
-    int by0 = static_cast<int>(std::floor(cy - ey)) - 1, by1 = static_cast<int>(std::ceil(cy + ey)) + 1;
+    // Where only some pixels can show, the box around them is all that is
+    // sampled: the others leave the frame as it is.
+    Box box{0, s.width - 1, 0, s.height - 1};
+    if (s.first && !OpaqueBox(s, box)) return;
+    // The destination bounding box of that box's four corners.
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (int corner = 0; corner < 4; ++corner) {
+        const double a = ((corner & 1 ? box.u1 + 1 : box.u0) - hw) * scale * mx;
+        const double b = ((corner & 2 ? box.v1 + 1 : box.v0) - hh) * scale;
+        const double x = a * c - b * sn, y = a * sn + b * c;
+        minX = corner ? std::min(minX, x) : x;
+        maxX = corner ? std::max(maxX, x) : x;
+        minY = corner ? std::min(minY, y) : y;
+        maxY = corner ? std::max(maxY, y) : y;
+    }
+    int bx0 = static_cast<int>(std::floor(cx + minX)) - 1, bx1 = static_cast<int>(std::ceil(cx + maxX)) + 1;
+    int by0 = static_cast<int>(std::floor(cy + minY)) - 1, by1 = static_cast<int>(std::ceil(cy + maxY)) + 1;
     bx0 = std::max(bx0, 0);
     by0 = std::max(by0, 0);
     bx1 = std::min(bx1, t.width);
@@ -282,37 +316,22 @@ void RasterRotate(const RasterTarget& t, const RasterSource& s, double cx, doubl
         return;
     }
 
+    const int64_t boxU = int64_t{box.u0} << 32, limBoxU = int64_t{box.u1 + 1 - box.u0} << 32;
+    const int64_t boxV = int64_t{box.v0} << 32, limBoxV = int64_t{box.v1 + 1 - box.v0} << 32;
     const uint32_t* const pixels = s.pixels;
-    const size_t stride = static_cast<size_t>(s.stride);
     uint32_t* const row = rowBuffer;
     int64_t u0 = uTop - duRow, v0 = vTop - dvRow;
     for (int y = by0; y < by1; ++y) {
         u0 += duRow;
         v0 += dvRow;
         int64_t lo = 0, hi = bx1 - bx0 - 1;
-        SolveSpan(u0, du, inverseDu, limU, lo, hi);
-        SolveSpan(v0, dv, inverseDv, limV, lo, hi);
+        SolveSpan(u0 - boxU, du, inverseDu, limBoxU, lo, hi);
+        SolveSpan(v0 - boxV, dv, inverseDv, limBoxV, lo, hi);
         if (lo > hi) continue;
         const int n = static_cast<int>(hi - lo + 1);
-        int64_t uu = u0 + lo * du, vv = v0 + lo * dv;
         uint32_t* const d = t.pixels + static_cast<size_t>(y) * t.width + bx0 + lo;
         if (y + 2 < by1) PrefetchRow(d + 2 * t.width, n, 1);
-        // Four samples at a time keep the processor's load units busy.
-        int i = 0;
-        for (; i + 4 <= n; i += 4) {
-            const int64_t u1 = uu + du, v1 = vv + dv, u2 = u1 + du, v2 = v1 + dv, u3 = u2 + du, v3 = v2 + dv;
-            row[i] = pixels[static_cast<size_t>(vv >> 32) * stride + static_cast<size_t>(uu >> 32)];
-            row[i + 1] = pixels[static_cast<size_t>(v1 >> 32) * stride + static_cast<size_t>(u1 >> 32)];
-            row[i + 2] = pixels[static_cast<size_t>(v2 >> 32) * stride + static_cast<size_t>(u2 >> 32)];
-            row[i + 3] = pixels[static_cast<size_t>(v3 >> 32) * stride + static_cast<size_t>(u3 >> 32)];
-            uu = u3 + du;
-            vv = v3 + dv;
-        }
-        for (; i < n; ++i) {
-            row[i] = pixels[static_cast<size_t>(vv >> 32) * stride + static_cast<size_t>(uu >> 32)];
-            uu += du;
-            vv += dv;
-        }
+        RasterSample(row, pixels, s.stride, u0 + lo * du, v0 + lo * dv, du, dv, n);
         RasterRow(d, row, n, op, alpha);
     }
 }

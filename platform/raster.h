@@ -32,3 +32,7 @@ void RasterFill(const RasterTarget& t, int x1, int y1, int x2, int y2, uint32_t 
                 int alpha);
 // One row of n pixels from s onto d.
 void RasterRow(uint32_t* d, const uint32_t* s, int n, RasterOp op, int alpha);
+// n samples of a turned row into row: pixel i is the source pixel at the
+// whole parts of the 32.32 positions u + i*du, v + i*dv, all inside the source.
+void RasterSample(uint32_t* row, const uint32_t* pixels, int stride, int64_t u, int64_t v, int64_t du, int64_t dv,
+                  int n);
