@@ -136,13 +136,7 @@ public:
 
     void Present(const uint32_t* frame) override {
         if (!texture || closed) return;
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
-        for (int y = 0; y < kHeight; ++y)
-            std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch, frame + y * kWidth,
-                        kWidth * 4);
-        SDL_UnlockTexture(texture);
+        if (SDL_UpdateTexture(texture, nullptr, frame, kWidth * 4) != 0) return;
         // The texture covers the whole window: no clear first.
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_RenderPresent(renderer);
