@@ -1,6 +1,7 @@
 #include "battle/battle.h"
 
 CBattle BattleScene;
+CBattleHud BattleHud;
 
 // The battle is fought here once the battle scene is built; until then an
 // attack returns at once with the tables unchanged.

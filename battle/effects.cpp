@@ -22,3 +22,6 @@ void CEffects::Spawn(double x, double y, int kind) {
         return;
     }
 }
+
+void CEffects::Init() {}
+void CEffects::UpdateDraw() {}

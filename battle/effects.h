@@ -45,7 +45,9 @@ public:
     CEffects() {}
     ~CEffects() {}
     void Clear();
+    void Init();
     void Spawn(double x, double y, int kind);
+    void UpdateDraw();
 };
 
 extern CEffects Effects;
