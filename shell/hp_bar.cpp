@@ -1,5 +1,6 @@
 #include "shell/hp_bar.h"
 
+#include "battle/army.h"
 #include "platform/kit.h"
 
 CHpBar HpBar;
@@ -23,4 +24,18 @@ void CHpBar::DrawBar(int value, int max, int kind, int x, int y) {
     DrawImageStretched(x - 16, y, static_cast<int>(x - 16 + 32 * r), y + 4, fill[kind], 1);
 }
 
-// DrawArmy is defined with the battle, which owns CArmy.
+// The bars hang below each living unit's sprite, measured at its unscaled height.
+void CHpBar::DrawArmy(const CArmy* army) {
+    SetBlendMode(BlendNone, 255);
+    for (const BattleSlot& slot : army->slots) {
+        const int hp = static_cast<int>(slot.unit.hp);
+        if (hp <= 0) continue;
+        const int maxHp = static_cast<int>(slot.unit.maxHp);
+        const int bx = static_cast<int>(slot.x);
+        const int by = static_cast<int>(slot.y) + slot.unit.height;
+        DrawImageStretched(bx - 16, by, bx + 16, by + 4, back[BarHp], 1);
+        // A maximum below one point has nothing to measure against.
+        double r = maxHp > 0 ? static_cast<double>(hp) / maxHp : 0.0;
+        DrawImageStretched(bx - 16, by, static_cast<int>(bx - 16 + 32 * r), by + 4, fill[BarHp], 1);
+    }
+}

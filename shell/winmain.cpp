@@ -1,5 +1,6 @@
 #include "shell/winmain.h"
 
+#include "battle/battle.h"
 #include "campaign/countries.h"
 #include "campaign/units.h"
 #include "platform/kit.h"
@@ -28,8 +29,8 @@ void LoadGameObjects() {
     BattleCommand.CBattleCommand::Init();
     JudgeToNakama.CJudgeToNakama::Init();
     TurnEndCommand.CTurnEndCommand::Init();
-    // The battle HUD's Init belongs here once the battle exists: it relies on
-    // the black that the turn-end button leaves.
+    // Relies on the black that the turn-end button leaves.
+    BattleHud.Init();
 }
 
 int WinMain() {

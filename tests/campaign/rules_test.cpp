@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle.h"
 #include "campaign/countries.h"
 #include "campaign/units.h"
 #include "platform/headless.h"
@@ -35,6 +36,14 @@ protected:
         InitSoldierTable();
         InitGeneralTable();
         SelectedCountry = -1;
+        // An attack's battle ends by time in its first frame, with the mouse
+        // away from its buttons: these cases are about the rules around it.
+        headless::SetMouse(-100, -100, 0);
+        headless::OnCall([](int) { BattleScene.sun.x = -1000.0; });
+    }
+    void TearDown() override {
+        headless::OnCall(nullptr);
+        GameTest::TearDown();
     }
     void Run(const std::vector<RuleCase>& cases) {
         for (const RuleCase& c : cases) {
@@ -502,6 +511,7 @@ TEST_F(RulesTest, AttackOnAnActiveCountry) {
              s.general[0].canAct = 0;
              s.country[2].hostility = 5;
              s.country[0].actingGeneral = -1;
+             s.country[0].specialGauge = 2;  // the battle's one frame
          }},
         {"警察 with カニ", [] {
              SelectedGeneral = 1;
@@ -512,6 +522,7 @@ TEST_F(RulesTest, AttackOnAnActiveCountry) {
              s.general[1].canAct = 0;
              s.country[3].hostility = 12;
              s.country[0].actingGeneral = -1;
+             s.country[0].specialGauge = 2;
          }},
     });
 }

@@ -128,7 +128,8 @@ TEST_F(ScenarioRunnerTest, DumpLinesParseAndHoldTheWholeState) {
     const Json second = JsonReader::Read(r.lines[1]);
     ExpectMembers(first,
                   {"call", "presented", "turn", "empireSpawned", "kingdomSpawned", "selectedGeneral",
-                   "selectedCountry", "finalStage", "music", "textSize", "generals", "soldiers", "countries"},
+                   "selectedCountry", "finalStage", "music", "textSize", "generals", "soldiers", "countries",
+                   "battle"},
                   "dump");
     EXPECT_EQ(first["call"].number, 2);
     EXPECT_EQ(first["presented"].number, 1) << "at call 2 one title frame has been shown";
@@ -137,6 +138,10 @@ TEST_F(ScenarioRunnerTest, DumpLinesParseAndHoldTheWholeState) {
     EXPECT_EQ(first["textSize"].number, 23) << "the title's text size";
     EXPECT_EQ(first["music"].kind, Json::Null) << "the title plays no music";
     ExpectMembers(first["turn"], {"turnCount", "currentCountry", "actionDecided", "enemyChoice"}, "turn");
+    ExpectMembers(first["battle"],
+                  {"resultWritten", "battleOver", "sunX", "shots", "effects", "damageNumbers", "player", "enemy"},
+                  "battle");
+    ExpectMembers(first["battle"]["player"], {"wiped", "soldierCount", "slots"}, "army");
 
     const std::vector<std::string> unitFields = {"name",     "hp",          "maxHp",  "attack", "defence",
                                                  "blockRate", "speed",      "soldiers", "maxSoldiers",

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle.h"
 #include "campaign/countries.h"
 #include "campaign/units.h"
 #include "platform/headless.h"

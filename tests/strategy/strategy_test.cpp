@@ -51,6 +51,9 @@ protected:
     void Play(int closeAt) {
         headless::CloseAt(closeAt);
         headless::OnCall([this](int call) {
+            // Battles here end by time in their first frame: these tests are
+            // about the strategy screen around them.
+            BattleScene.sun.x = -1000.0;
             Snapshot s{call, Turn.currentCountry, Turn.turnCount, Turn.actionDecided, SelectedGeneral,
                        SelectedCountry, {}};
             for (int k = 0; k < CountryCount; ++k) s.hostility[k] = Countries.country[k].hostility;
@@ -281,7 +284,7 @@ TEST_F(StrategyGame, APendingAttackKeepsItsAttackerUntilALiveGeneralIsPressed) {
         headless::MouseAt(c.pressAt, kaniX, kaniY, MouseLeft);
         headless::MouseAt(c.battleCall + 1, -100, -100, 0);
 
-        Play(c.battleCall + 3);
+        Play(c.battleCall + 4);
 
         for (int call = 2; call <= c.battleCall; ++call) {
             SCOPED_TRACE(call);
@@ -293,20 +296,23 @@ TEST_F(StrategyGame, APendingAttackKeepsItsAttackerUntilALiveGeneralIsPressed) {
         if (c.pressAt > 2) {
             EXPECT_EQ(At(3).selectedCountry, CountryStray);
         }
+        // The battle runs inside that frame and ends in its own first one.
         EXPECT_EQ(FirstCallOf("StopMusicFile"), c.battleCall);
         const auto plays = headless::CallsNamed("PlayMusicFile");
-        ASSERT_EQ(plays.size(), 2u);
+        ASSERT_EQ(plays.size(), 3u);
         EXPECT_EQ(plays[1].call, c.battleCall);
-        EXPECT_EQ(plays[1].text, StrategyMusic);
+        EXPECT_EQ(plays[1].text, "music\\d3.mp3");
+        EXPECT_EQ(plays[2].call, c.battleCall + 1);
+        EXPECT_EQ(plays[2].text, StrategyMusic);
 
-        const Snapshot& after = At(c.battleCall + 1);
+        const Snapshot& after = At(c.battleCall + 2);
         EXPECT_EQ(after.currentCountry, CountryElf) << "the turn moved on after the battle";
         EXPECT_EQ(after.actionDecided, 0);
         EXPECT_EQ(after.selectedGeneral, -1);
         EXPECT_EQ(after.selectedCountry, -1);
         EXPECT_EQ(after.hostility[CountryPolice], 98) << "one less for the attack";
         EXPECT_EQ(Countries.country[CountryPolice].actingGeneral, -1);
-        EXPECT_EQ(At(c.battleCall + 2).currentCountry, 0) << "the skip wraps to the player";
+        EXPECT_EQ(At(c.battleCall + 3).currentCountry, 0) << "the skip wraps to the player";
         for (int g = 0; g < UnitCount; ++g) EXPECT_EQ(GeneralTable[g].canAct, 1);
     }
 }

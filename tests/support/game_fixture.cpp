@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include "battle/army.h"
 #include "battle/battle.h"
+#include "battle/damage_numbers.h"
 #include "battle/effects.h"
+#include "battle/projectiles.h"
 #include "campaign/countries.h"
 #include "campaign/units.h"
 #include "shell/helpers.h"
@@ -55,6 +58,20 @@ void ResetGameState() {
     TurnEndCommand = CTurnEndCommand{};
     ZeroArray(Effects.entries);
     ZeroArray(Effects.kinds);
+    ZeroArray(DamageNumbers.entries);
+    ZeroArray(DamageDigits);
+    ZeroArray(HudDigits);
+    ZeroArray(Projectiles.shots);
+    ZeroArray(Projectiles.kinds);
+    ZeroArray(PlayerArmy.slots);
+    ZeroArray(EnemyArmy.slots);
+    BattleScene.sun.x = BattleScene.sun.y = BattleScene.sun.dx = 0.0;
+    BattleScene.sun.image = 0;
+    BattleScene.background = 0;
+    BattleScene.resultWritten = 0;
+    BattleScene.battleOver = 0;
+    ZeroArray(BattleScene.keys);
+    ZeroArray(BattleHud.sprites);
 }
 
 void GameTest::SetUp() {

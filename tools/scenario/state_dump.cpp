@@ -4,6 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "battle/army.h"
+#include "battle/battle.h"
+#include "battle/damage_numbers.h"
+#include "battle/effects.h"
+#include "battle/projectiles.h"
 #include "campaign/countries.h"
 #include "campaign/units.h"
 #include "platform/headless.h"
@@ -109,6 +114,57 @@ void WriteCountry(std::string* out, const CountryRecord& c) {
     o.Int("markerImage", c.markerImage);
 }
 
+// The placed slots of an army (free ones carry nothing of this battle).
+void WriteArmy(std::string* out, const CArmy& army) {
+    ObjectWriter o(out);
+    o.Int("wiped", army.IsWiped());
+    o.Int("soldierCount", army.CountSoldiers());
+    std::string& list = o.Key("slots");
+    list += '[';
+    bool first = true;
+    for (int i = 0; i < ArmySlots; ++i) {
+        const BattleSlot& s = army.slots[i];
+        if (s.state == SlotFree) continue;
+        if (!first) list += ", ";
+        first = false;
+        ObjectWriter slot(&list);
+        slot.Int("slot", i);
+        slot.Text("name", s.unit.name);
+        slot.Double("hp", s.unit.hp);
+        slot.Double("x", s.x);
+        slot.Double("y", s.y);
+        slot.Double("homeX", s.homeX);
+        slot.Double("homeY", s.homeY);
+        slot.Int("state", s.state);
+        slot.Int("target", s.target);
+        slot.Int("gauge", s.gauge);
+        slot.Int("mode", s.mode);
+        slot.Int("engaged", s.engaged);
+        slot.Int("pinned", s.pinned);
+        slot.Int("alpha", s.alpha);
+    }
+    list += ']';
+}
+
+template <class Pool>
+int CountActive(const Pool& entries) {
+    int n = 0;
+    for (const auto& e : entries) n += e.active ? 1 : 0;
+    return n;
+}
+
+void WriteBattle(std::string* out) {
+    ObjectWriter o(out);
+    o.Int("resultWritten", BattleScene.resultWritten);
+    o.Int("battleOver", BattleScene.battleOver);
+    o.Double("sunX", BattleScene.sun.x);
+    o.Int("shots", CountActive(Projectiles.shots));
+    o.Int("effects", CountActive(Effects.entries));
+    o.Int("damageNumbers", CountActive(DamageNumbers.entries));
+    WriteArmy(&o.Key("player"), PlayerArmy);
+    WriteArmy(&o.Key("enemy"), EnemyArmy);
+}
+
 template <class Record, class Write>
 void WriteArray(std::string& out, const Record* records, int count, Write write) {
     out += '[';
@@ -146,6 +202,7 @@ std::string DumpGameState(int call) {
         WriteArray(o.Key("generals"), GeneralTable, UnitCount, WriteUnit);
         WriteArray(o.Key("soldiers"), SoldierTable, UnitCount, WriteUnit);
         WriteArray(o.Key("countries"), Countries.country, CountryCount, WriteCountry);
+        WriteBattle(&o.Key("battle"));
     }
     return out;
 }
