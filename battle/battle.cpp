@@ -17,18 +17,11 @@
 
 CBattle BattleScene;
 
-namespace {
-
-bool IsGeneral(int g) { return g >= 0 && g < UnitCount; }
-bool IsCountry(int c) { return c >= 0 && c < CountryCount; }
-
-}  // namespace
-
 void CBattle::Run(int playerGeneral, int playerCountry, int enemyGeneral, int enemyCountry) {
     // Both callers pass a live general of each side; anything else has no
     // army to fight with.
-    if (!IsGeneral(playerGeneral) || !IsGeneral(enemyGeneral) || !IsCountry(playerCountry) ||
-        !IsCountry(enemyCountry))
+    if (!IsGeneralIndex(playerGeneral) || !IsGeneralIndex(enemyGeneral) || !IsCountryIndex(playerCountry) ||
+        !IsCountryIndex(enemyCountry))
         return;
 
     StopMusicFile();

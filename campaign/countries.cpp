@@ -38,15 +38,11 @@ constexpr int RestCost = 300;
 constexpr int ArmyTrainCost = 2000;
 constexpr int AppeaseCost = 300;
 
-bool IsCountry(int country) { return country >= 0 && country < CountryCount; }
-
-bool IsLive(int general) { return general >= 0 && general < UnitCount && GeneralTable[general].hp > 0; }
-
 // A live general of the given country.
 bool ServesCountry(int general, int c) { return GeneralTable[general].hp > 0 && GeneralTable[general].owner == c; }
 
 // A live general whose owner is a real country, so that its country can pay.
-bool IsPayingGeneral(int general) { return IsLive(general) && IsCountry(GeneralTable[general].owner); }
+bool IsPayingGeneral(int general) { return IsLiveGeneral(general) && IsCountryIndex(GeneralTable[general].owner); }
 
 // The paying country's money, truncated as every cost test takes it.
 bool CanPay(const CountryRecord& payer, int cost) { return CanAfford(static_cast<int>(payer.money), cost); }
@@ -114,7 +110,7 @@ bool CCountries::HasLiveUnit(int c) {
 }
 
 void CCountries::DrawMarkers() {
-    if (SelectedCountry != -1 && IsCountry(SelectedCountry)) {
+    if (SelectedCountry != -1 && IsCountryIndex(SelectedCountry)) {
         const CountryRecord& s = country[SelectedCountry];
         DrawCenteredFrame(static_cast<double>(s.markerX), static_cast<double>(s.markerY), 32, 64, 1.0,
                           MakeColor(255, 255, 255));
@@ -184,7 +180,7 @@ void CCountries::Rest(int general) {
 }
 
 void CCountries::ArmyTrain(int c) {
-    if (!IsCountry(c)) return;
+    if (!IsCountryIndex(c)) return;
     CountryRecord& payer = country[c];
     if (payer.armyTrainingUses <= 0 || !CanPay(payer, ArmyTrainCost)) return;
     for (int i = 0; i < UnitCount; ++i) {
@@ -203,7 +199,7 @@ void CCountries::ArmyTrain(int c) {
 
 void CCountries::Appease(int general, int c) {
     if (c == CountryEmpire || c == CountryAncient) return;
-    if (!IsCountry(c) || !IsLive(general)) return;
+    if (!IsCountryIndex(c) || !IsLiveGeneral(general)) return;
     CountryRecord& player = country[CountryPlayer];
     if (!CanPay(player, AppeaseCost)) return;
     player.money -= AppeaseCost;
@@ -213,8 +209,8 @@ void CCountries::Appease(int general, int c) {
 }
 
 void CCountries::Attack(int c) {
-    if (c == -1 || !IsCountry(c) || country[c].active == 0 || !HasLiveUnit(c)) return;
-    if (!IsLive(SelectedGeneral)) return;
+    if (c == -1 || !IsCountryIndex(c) || country[c].active == 0 || !HasLiveUnit(c)) return;
+    if (!IsLiveGeneral(SelectedGeneral)) return;
     const int defender = PickUnit(c);
     country[c].actingGeneral = defender;
     GeneralTable[SelectedGeneral].canAct = 0;

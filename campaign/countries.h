@@ -15,6 +15,8 @@ enum CountryId {
 
 constexpr int CountryCount = 7;
 
+inline bool IsCountryIndex(int country) { return country >= 0 && country < CountryCount; }
+
 enum BattleMode { ModeNormal = 0, ModeCharge = 1, ModeGuard = 2 };
 
 struct CountryRecord {

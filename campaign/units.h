@@ -27,6 +27,10 @@ struct UnitRecord {
 constexpr int UnitCount = 21;
 
 extern UnitRecord GeneralTable[UnitCount];
+
+inline bool IsGeneralIndex(int general) { return general >= 0 && general < UnitCount; }
+// A general index that names a general with HP above 0.
+inline bool IsLiveGeneral(int general) { return IsGeneralIndex(general) && GeneralTable[general].hp > 0; }
 extern UnitRecord SoldierTable[UnitCount];
 
 void InitSoldierTable();

@@ -224,7 +224,7 @@ bool CJudgeToNakama::Update(int n, int general) {
 bool CJudgeToNakama::Choose(int i, int general) {
     switch (i) {
         case 0:
-            if (general >= 0 && general < UnitCount) {
+            if (IsGeneralIndex(general)) {
                 UnitRecord& unit = GeneralTable[general];
                 // A capacity below zero would never be reached again: the round's
                 // refill would grow the troop without end.

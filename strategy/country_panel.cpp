@@ -17,8 +17,6 @@ namespace {
 constexpr int MarkerWidth = 32;
 constexpr int MarkerHeight = 64;
 
-bool IsCountry(int country) { return country >= 0 && country < CountryCount; }
-
 }  // namespace
 
 void CCountryPanel::Update() {
@@ -40,7 +38,7 @@ void CCountryPanel::Update() {
 }
 
 void CCountryPanel::DrawCountryInfo(int country) {
-    if (!IsCountry(country)) return;
+    if (!IsCountryIndex(country)) return;
     const CountryRecord& record = Countries.country[country];
     const int white = MakeColor(255, 255, 255);
     DrawTextFormat(640, 2, white, "%s", record.name);
@@ -65,7 +63,7 @@ void CCountryPanel::DrawUnitIcons(int country) {
         }
     };
 
-    if (IsCountry(country)) {
+    if (IsCountryIndex(country)) {
         int n = 0;
         for (int g = 0; g < UnitCount; ++g) {
             if (!(GeneralTable[g].hp > 0) || GeneralTable[g].owner != country) continue;

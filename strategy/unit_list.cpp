@@ -15,8 +15,6 @@ namespace {
 
 constexpr int CellCount = 10;
 
-bool IsLive(int general) { return general >= 0 && general < UnitCount && GeneralTable[general].hp > 0; }
-
 }  // namespace
 
 void CUnitList::Init() {
@@ -51,7 +49,7 @@ void CUnitList::Draw() {
 
     for (int k = 0; k < CellCount; ++k) {
         const ListCell& cell = cells[k];
-        if (!IsLive(cell.general)) continue;
+        if (!IsLiveGeneral(cell.general)) continue;
         const UnitRecord& unit = GeneralTable[cell.general];
         DrawSelection(cell.general);
         DrawTextFormat(cell.left, cell.top, black, "%s", unit.name);
@@ -88,7 +86,7 @@ void CUnitList::DrawSelection(int general) {
 }
 
 void CUnitList::HandleInput() {
-    if (SelectedGeneral != -1 && !IsLive(SelectedGeneral)) SelectedGeneral = -1;
+    if (SelectedGeneral != -1 && !IsLiveGeneral(SelectedGeneral)) SelectedGeneral = -1;
     const int yellow = MakeColor(255, 255, 0);
     for (const ListCell& cell : cells) {
         if (IsMouseIn(cell.left, cell.top, cell.right - 1, cell.bottom)) {
@@ -97,7 +95,7 @@ void CUnitList::HandleInput() {
         }
         // The press rectangle takes the right edge too: on that column the next
         // cell, tested later, wins.
-        if (IsPressedIn(cell.left, cell.top, cell.right, cell.bottom) && IsLive(cell.general) &&
+        if (IsPressedIn(cell.left, cell.top, cell.right, cell.bottom) && IsLiveGeneral(cell.general) &&
             GeneralTable[cell.general].canAct == 1) {
             SelectedGeneral = cell.general;
         }

@@ -270,19 +270,31 @@ TEST_F(ArtGameTest, GameLoadsEveryFileUnderTheTablesKey) {
     }
 }
 
-// The same run as a player starts it, with the kit's own log: no failed load.
-TEST(ArtScenarioTest, TitleAndStrategyScreenLogNoFailedLoad) {
+// The same run as a player starts it, with the kit's own log: the title, the
+// strategy screen, and an attack on 野良 fought for some frames; no failed load.
+TEST(ArtScenarioTest, TitleStrategyScreenAndBattleLogNoFailedLoad) {
     const fs::path dir = fs::temp_directory_path() / ("porteca_art_scenario_" + std::to_string(getpid()));
     fs::create_directories(dir);
-    std::ofstream(dir / "script.txt") << "at 3 mouse 400 300 left\nat 5 mouse 400 300\nat 30 dump\nend 40\n";
+    std::ofstream(dir / "script.txt") << "seed 7\n"
+                                         "at 3 mouse 400 300 left\nat 5 mouse -100 -100\n"
+                                         "at 7 mouse 250 540 left\nat 8 mouse -100 -100\n"   // マスター
+                                         "at 10 mouse 414 212 left\nat 11 mouse -100 -100\n"  // 野良
+                                         "at 13 mouse 720 230 left\nat 14 mouse -100 -100\n"  // 攻め込む
+                                         "at 60 dump\nend 70\n";
     const std::string command = std::string("'") + PORTECA_SCENARIO + "' '" + (dir / "script.txt").string() +
-                                "' >/dev/null 2>'" + (dir / "stderr.txt").string() + "'";
+                                "' >'" + (dir / "stdout.txt").string() + "' 2>'" + (dir / "stderr.txt").string() +
+                                "'";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     std::ifstream err(dir / "stderr.txt");
     std::stringstream log;
     log << err.rdbuf();
     EXPECT_EQ(log.str().find("cannot read"), std::string::npos) << log.str();
+    std::ifstream out(dir / "stdout.txt");
+    std::string dump;
+    std::getline(out, dump);
+    EXPECT_NE(dump.find(R"("music": "music\\d2.mp3")"), std::string::npos) << "the battle runs: " << dump.substr(0, 400);
+    EXPECT_NE(dump.find(R"("battleOver": 0)"), std::string::npos);
     fs::remove_all(dir);
 }
 
