@@ -85,6 +85,8 @@ TEST_F(StartUpTest, StepsInOrder) {
         {"battle commands", "LoadImage", "cg//11command1.bmp", 1},
         {"recruit choice", "LoadImage", "cg//ToNakama1.bmp", 1},
         {"turn end command", "LoadImage", "cg//turnend.bmp", 2},
+        {"battle HUD", "LoadImage", "cg//moji1.bmp", 3},
+        {"battle HUD", "LoadImage", "cg//strategy.bmp", 1},
         {"the title's text size", "SetTextSize", "", 1},
         {"title scene", "LoadImage", "cg//title.bmp", 1},
         {"the title's first test", "ProcessMessage", "", 1},
@@ -148,6 +150,9 @@ TEST_F(StartUpTest, EachLoadTakesTheColourKeyLeftBeforeIt) {
         {"cg//employ.bmp", 1, Rgb(0, 0, 0)},
         {"cg//ToNakama2.bmp", 1, Rgb(0, 0, 0)},
         {"cg//turnend.bmp", 2, Rgb(0, 0, 0)},
+        {"cg//moji1.bmp", 4, Rgb(0, 0, 0)},  // the battle HUD, under the turn-end button's black
+        {"cg//money.bmp", 1, Rgb(0, 0, 0)},
+        {"cg//strategy.bmp", 1, Rgb(0, 0, 0)},
         {"cg//title.bmp", 1, Rgb(0, 0, 0)},
         {"cg//map1.bmp", 1, Rgb(0, 0, 0)},  // the title's black
     };
