@@ -125,6 +125,35 @@ TEST_F(BattleTest, EscapeEndsTheKitAfterShowingItsFrameAndWritesNothingBack) {
     EXPECT_EQ(GeneralTable[Enemy].soldiers, 4) << "the table keeps its own count";
 }
 
+// The enemy army falls in the 40th frame; the offer then runs frame by frame
+// with the sun and the armies standing still, until the decline button.
+TEST_F(BattleTest, DuringTheOfferTheSunStandsAndTheAnsweringFrameIsNotShown) {
+    double sunAtEnd = 0, sunLater = 0;
+    int writesSeen = 0;
+    headless::OnCall([&](int call) {
+        if (call == 40)
+            for (BattleSlot& s : EnemyArmy.slots) {
+                s.unit.hp = -1;
+                s.state = SlotFree;
+            }
+        if (call == 42) sunAtEnd = BattleScene.sun.x;
+        if (call == 60) sunLater = BattleScene.sun.x;
+        if (call > 40 && BattleScene.resultWritten) ++writesSeen;
+        if (call == 61) headless::SetMouse(550, 300, MouseLeft);  // 仲間にしない
+    });
+    Fight();
+    headless::OnCall(nullptr);
+
+    EXPECT_EQ(headless::Calls(), 61);
+    EXPECT_EQ(headless::Presented(), 60) << "the frame of the answer is not shown";
+    EXPECT_FALSE(headless::Ended());
+    EXPECT_NEAR(sunAtEnd, 800.0 - 0.3 * 40, 1e-9) << "40 simulated frames";
+    EXPECT_DOUBLE_EQ(sunLater, sunAtEnd);
+    EXPECT_EQ(writesSeen, 21) << "written in the 40th frame, before every later one";
+    EXPECT_DOUBLE_EQ(GeneralTable[Enemy].hp, -1);
+    EXPECT_EQ(GeneralTable[Enemy].owner, CountryPolice) << "declined";
+}
+
 TEST_F(BattleTest, TheOutcomeIsWrittenOnceAndTheOfferRunsFrameByFrame) {
     Armies(100, SlotFighting, -5, SlotFree);
     EXPECT_FALSE(BattleScene.CheckEnd(Player, CountryPlayer, Enemy, CountryPolice)) << "no press: no answer";
