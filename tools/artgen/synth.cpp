@@ -11,6 +11,8 @@ namespace {
 
 double Frequency(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
+constexpr double VibratoRate = 5.5;  // swings a second
+
 // Band-limited enough for our purposes: a few harmonics of a saw and a square.
 double Saw(double phase, int harmonics) {
     double s = 0;
@@ -69,10 +71,12 @@ void Track::Note(Voice v, double start, double seconds, int midi, double volume)
         }
         return;
     }
+    double ph = 0;
     for (int i = 0; i < count; ++i) {
         const double t = i / static_cast<double>(SampleRate);
-        const double vib = 1 + 0.004 * std::sin(2 * M_PI * 5.5 * t) * std::min(1.0, t * 2);
-        const double ph = w * i * vib;
+        // The vibrato bends the frequency, so the phase is its running sum: the
+        // pitch swings by the depth around the note however long it is held.
+        const double vib = 1 + VibratoDepth * std::sin(2 * M_PI * VibratoRate * t) * std::min(1.0, t * 2);
         double s = 0;
         switch (v) {
         case Voice::Bass:
@@ -104,6 +108,7 @@ void Track::Note(Voice v, double start, double seconds, int midi, double volume)
             break;
         }
         Add(first + i, static_cast<float>(s * volume));
+        ph += w * vib;
     }
 }
 

@@ -9,6 +9,10 @@ namespace artgen {
 
 constexpr int SampleRate = 32000;
 
+// How far the held voices' vibrato bends the pitch either way, as a fraction
+// of the note's frequency (0.4 %, about 7 cents).
+constexpr double VibratoDepth = 0.004;
+
 enum class Voice { Guitar, Bass, Lead, Brass, Flute, Pad, Organ, Bell };
 enum class Drum { Kick, Snare, Hat, OpenHat, Timpani, Shaker, Crash };
 
