@@ -54,16 +54,29 @@ void Track::Note(Voice v, double start, double seconds, int midi, double volume)
     const int count = static_cast<int>(tail * SampleRate);
     if (v == Voice::Guitar) {
         // A plucked string: a delay line of noise, averaged as it goes round.
-        const int period = std::max(2, static_cast<int>(SampleRate / f + 0.5));
-        std::vector<float> line(period);
+        // The average delays by half a sample and the line holds whole samples,
+        // so an all-pass makes up the fraction that puts the string in tune.
+        const double loop = SampleRate / f;
+        const int period = std::max(2, static_cast<int>(loop - 0.6));
+        const double frac = loop - period - 0.5, c = (1 - frac) / (1 + frac);
+        std::vector<float> line(period + 1);
         Rng rng(static_cast<uint32_t>(midi * 7919 + first));
-        for (float& s : line) s = static_cast<float>(rng.Unit() * 2 - 1);
+        double mean = 0;
+        for (float& s : line) {
+            s = static_cast<float>(rng.Unit() * 2 - 1);
+            mean += s;
+        }
+        mean /= line.size();
+        for (float& s : line) s -= static_cast<float>(mean);  // no offset to thump when the note stops
         float last = 0;
+        double in1 = 0, out1 = 0;
         for (int i = 0; i < count; ++i) {
-            const int j = i % period;
+            const int j = i % (period + 1);
             const float out = line[j];
-            const float next = line[(j + 1) % period];
-            line[j] = 0.4985f * (out + next);
+            const double avg = 0.4985 * (out + line[(j + 1) % (period + 1)]);
+            out1 = c * avg + in1 - c * out1;
+            in1 = avg;
+            line[j] = static_cast<float>(out1);
             last = 0.7f * last + 0.3f * out;
             const double t = i / static_cast<double>(SampleRate);
             const double damp = t < seconds + 0.4 ? 1.0 : std::max(0.0, 1.0 - (t - seconds - 0.4) / 0.7);
