@@ -14,9 +14,11 @@ double Frequency(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 constexpr double VibratoRate = 5.5;  // swings a second
 
 // Band-limited enough for our purposes: a few harmonics of a saw and a square.
-double Saw(double phase, int harmonics) {
+// A saw's count of harmonics may be fractional: the top one fades in with it,
+// so a sound that brightens does so without a step.
+double Saw(double phase, double harmonics) {
     double s = 0;
-    for (int k = 1; k <= harmonics; ++k) s += std::sin(phase * k) / k;
+    for (int k = 1; k < harmonics + 1; ++k) s += std::min(1.0, harmonics - k + 1) * std::sin(phase * k) / k;
     return s * 0.6;
 }
 
@@ -26,12 +28,16 @@ double Square(double phase, int harmonics) {
     return s * 0.9;
 }
 
-// Attack, then hold, then release after the note's length.
+// Attack, then hold, then release after the note's length; a note shorter
+// than its attack releases from the level it reached.
 double Envelope(double t, double length, double attack, double release) {
-    if (t < attack) return t / attack;
-    if (t < length) return 1.0;
-    return std::max(0.0, 1.0 - (t - length) / release);
+    if (t < length) return std::min(1.0, t / attack);
+    return std::min(1.0, length / attack) * std::max(0.0, 1.0 - (t - length) / release);
 }
+
+// The last moments of a sound, faded so that what is left of it when it is cut
+// off does not stop dead with a click.
+double Tail(int i, int count) { return std::min(1.0, (count - i) / (0.006 * SampleRate)); }
 
 }  // namespace
 
@@ -99,11 +105,9 @@ void Track::Note(Voice v, double start, double seconds, int midi, double volume)
         case Voice::Lead:
             s = Square(ph, 7) * 0.55 * Envelope(t, seconds, 0.01, release) * (0.75 + 0.25 * std::exp(-t * 6));
             break;
-        case Voice::Brass: {
-            const int h = 2 + static_cast<int>(6 * std::min(1.0, t * 12));
-            s = Saw(ph, h) * Envelope(t, seconds, 0.03, release);
+        case Voice::Brass:
+            s = Saw(ph, 2 + 6 * std::min(1.0, t * 12)) * Envelope(t, seconds, 0.03, release);
             break;
-        }
         case Voice::Flute:
             s = (std::sin(ph) + 0.12 * std::sin(2 * ph) + 0.05 * std::sin(3 * ph)) * Envelope(t, seconds, 0.05, release);
             break;
@@ -120,7 +124,7 @@ void Track::Note(Voice v, double start, double seconds, int midi, double volume)
         case Voice::Guitar:
             break;
         }
-        Add(first + i, static_cast<float>(s * volume));
+        Add(first + i, static_cast<float>(s * volume * Tail(i, count)));
         ph += w * vib;
     }
 }
@@ -164,7 +168,7 @@ void Track::Hit(Drum d, double start, double volume) {
         case Drum::Shaker: s = hp * std::sin(M_PI * t / seconds) * 0.35; break;
         case Drum::Crash: s = hp * std::exp(-t * 2.6) * 0.45; break;
         }
-        Add(first + i, static_cast<float>(s * volume));
+        Add(first + i, static_cast<float>(s * volume * Tail(i, count)));
     }
 }
 
