@@ -90,9 +90,11 @@ struct Composer {
             track.Note(Voice::Bass, At(bar, 3), beat * 0.9, Pitch(c + 4, -1), 0.4);
             break;
         case Style::Funk: {
+            // Root, octave, fifth and seventh counted in the scale, so the fifth of
+            // a diminished chord stays the key's own note.
             static const double Hits[] = {0, 0.75, 1.5, 2, 2.5, 3.25};
-            static const int Up[] = {0, 12, 0, 7, 10, 12};
-            for (int i = 0; i < 6; ++i) track.Note(Voice::Bass, At(bar, Hits[i]), beat * 0.4, b + Up[i], 0.5);
+            static const int Up[] = {0, 7, 0, 4, 6, 7};
+            for (int i = 0; i < 6; ++i) track.Note(Voice::Bass, At(bar, Hits[i]), beat * 0.4, Pitch(c + Up[i], -1), 0.5);
             break;
         }
         case Style::Ancient:
