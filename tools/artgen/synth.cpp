@@ -185,11 +185,16 @@ void Track::Echo(double seconds, double feedback, double wet) {
 }
 
 std::vector<int16_t> Track::Samples() const {
-    float peak = 1e-6f;
-    for (float s : mix) peak = std::max(peak, std::fabs(s));
+    // The loop's average is its offset (the kick's swing is not quite
+    // symmetric); taking it out round the whole loop leaves the seam alone.
+    double mean = 0;
+    for (float s : mix) mean += s;
+    mean /= std::max(1, Length());
+    double peak = 1e-6;
+    for (float s : mix) peak = std::max(peak, std::fabs(s - mean));
     const double gain = 0.85 * 32767 / peak;
     std::vector<int16_t> out(mix.size());
-    for (size_t i = 0; i < mix.size(); ++i) out[i] = static_cast<int16_t>(std::lround(mix[i] * gain));
+    for (size_t i = 0; i < mix.size(); ++i) out[i] = static_cast<int16_t>(std::lround((mix[i] - mean) * gain));
     return out;
 }
 
