@@ -51,6 +51,11 @@ void* KitText::Font(int size) {
         if (f.first == size) return f.second;
     TTF_Font* font = TTF_OpenFont(fontPath.c_str(), size);
     if (!font) return nullptr;
+    // The glyphs are drawn without antialiasing: hinted for that, strokes
+    // land on whole pixels, one pixel wide at the small sizes, where the
+    // plain outlines double some stems (a "+" of 16 reads as a "t").
+    // Widths come from the same font, so they match what is drawn.
+    TTF_SetFontHinting(font, TTF_HINTING_MONO);
     fonts.emplace_back(size, font);
     return font;
 }
