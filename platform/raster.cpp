@@ -271,7 +271,8 @@ void RasterStretch(const RasterTarget& t, const RasterSource& s, int x1, int y1,
 }
 
 // Each destination pixel centre is mapped back through the rotation and scale
-// into the source in 32.32 fixed point; pixels whose sample falls outside the
+// into the source in 32.32 fixed point (in doubles once the image reaches a
+// million pixels from its centre); pixels whose sample falls outside the
 // image are left alone.
 void RasterRotate(const RasterTarget& t, const RasterSource& s, double cx, double cy, double scale, double angle,
                   bool mirror, RasterOp op, int alpha) {
