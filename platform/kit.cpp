@@ -6,8 +6,10 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <new>
 #include <set>
 
 #include "platform/backend.h"
@@ -107,6 +109,13 @@ std::string Format(const char* format, va_list args) {
     std::vsnprintf(out.data(), out.size(), format, args);
     out.resize(static_cast<size_t>(n));
     return out;
+}
+
+// A text that does not fit in memory is left out, measured 0 wide.
+void TextOutOfMemory() {
+    static bool told = false;
+    if (!told) kit::Log("out of memory: a text is left out");
+    told = true;
 }
 
 }  // namespace
@@ -396,6 +405,12 @@ int DrawRect(int x1, int y1, int x2, int y2, int colour, int fill) {
     RasterOp op;
     int alpha;
     if (!Running() || !CurrentOp(false, op, alpha) || x2 <= x1 || y2 <= y1) return 0;
+    // Corners past the frame move to just outside it: the edges that were
+    // out of sight stay so, and the arithmetic below cannot overflow.
+    x1 = std::clamp(x1, -1, kWidth + 1);
+    x2 = std::clamp(x2, -1, kWidth + 1);
+    y1 = std::clamp(y1, -1, kHeight + 1);
+    y2 = std::clamp(y2, -1, kHeight + 1);
     const uint32_t c = static_cast<uint32_t>(colour);
     const RasterTarget t = Target();
     if (fill) {
@@ -431,34 +446,41 @@ int SetTextSize(int pixels) {
 int GetTextWidth(const char* text, int byteLength, int unused) {
     KitState& s = S();
     int r = 0;
-    if (text && byteLength > 0) {
-        if (s.fixedTextWidth > 0) {
-            int n = 0;
-            while (n < byteLength && text[n]) ++n;
-            r = n * s.fixedTextWidth;
-        } else {
-            if (!s.text.HasFont()) s.text.Open();
-            r = s.text.Width(text, byteLength, s.textSize);
+    try {
+        if (text && byteLength > 0) {
+            if (s.fixedTextWidth > 0) {
+                int n = 0;
+                while (n < byteLength && text[n]) ++n;
+                r = static_cast<int>(std::min<int64_t>(int64_t{n} * s.fixedTextWidth, INT_MAX));
+            } else {
+                if (!s.text.HasFont()) s.text.Open();
+                r = s.text.Width(text, byteLength, s.textSize);
+            }
         }
+        Rec("GetTextWidth", {double(byteLength), double(unused)}, text, r);
+    } catch (const std::bad_alloc&) {
+        TextOutOfMemory();
+        r = 0;
     }
-    Rec("GetTextWidth", {double(byteLength), double(unused)}, text, r);
     return r;
 }
 
 int DrawTextFormat(int x, int y, int colour, const char* format, ...) {
-    std::string text;
-    if (format) {
-        va_list args;
-        va_start(args, format);
-        text = Format(format, args);
-        va_end(args);
+    va_list args;
+    va_start(args, format);
+    try {
+        std::string text;
+        if (format) text = Format(format, args);
+        Rec("DrawTextFormat", {double(x), double(y), double(colour)}, text.c_str(), 0);
+        RasterOp op;
+        int alpha;
+        // Uncovered pixels of a rendered line are its key.
+        if (Running() && !text.empty() && CurrentOp(true, op, alpha))
+            S().text.Draw(Target(), x, y, S().textSize, text.c_str(), static_cast<uint32_t>(colour), op, alpha);
+    } catch (const std::bad_alloc&) {
+        TextOutOfMemory();
     }
-    Rec("DrawTextFormat", {double(x), double(y), double(colour)}, text.c_str(), 0);
-    RasterOp op;
-    int alpha;
-    // Uncovered pixels of a rendered line are its key.
-    if (!Running() || text.empty() || !CurrentOp(true, op, alpha)) return 0;
-    S().text.Draw(Target(), x, y, S().textSize, text.c_str(), static_cast<uint32_t>(colour), op, alpha);
+    va_end(args);
     return 0;
 }
 

@@ -185,6 +185,48 @@ bool OpaqueBox(const RasterSource& s, Box& box) {
     return true;
 }
 
+// v as an int within [lo, hi]; NaN gives lo.
+inline int ClampToInt(double v, int lo, int hi) {
+    return v >= hi ? hi : v >= lo ? static_cast<int>(v) : lo;
+}
+
+// A turned draw at a scale where one source pixel spans more of the frame
+// than 32.32 steps place exactly: each pixel centre of the frame is mapped
+// back on its own, and the runs that land in the image are drawn. The
+// offset from the image centre is kept apart from the half size, so that
+// even an offset too small to change the sum puts a centre on its side.
+void RotateFar(const RasterTarget& t, const RasterSource& s, double cx, double cy, double dudx, double dudy,
+               double dvdx, double dvdy, RasterOp op, int alpha) {
+    if (t.width > kMaxRow) return;
+    // The half sizes as whole and half parts: column floor(hw + du) is
+    // wholeU + floor(halfU + du).
+    const int wholeU = s.width / 2, wholeV = s.height / 2;
+    const double halfU = s.width % 2 ? 0.5 : 0.0, halfV = s.height % 2 ? 0.5 : 0.0;
+    const double minU = -wholeU, endU = s.width - wholeU, minV = -wholeV, endV = s.height - wholeV;
+    for (int y = 0; y < t.height; ++y) {
+        const double dy = y + 0.5 - cy;
+        uint32_t* const d = t.pixels + static_cast<size_t>(y) * t.width;
+        int run = -1;
+        for (int x = 0; x <= t.width; ++x) {
+            bool in = false;
+            if (x < t.width) {
+                const double dx = x + 0.5 - cx;
+                const double u = std::floor(halfU + (dx * dudx + dy * dudy));
+                const double v = std::floor(halfV + (dx * dvdx + dy * dvdy));
+                in = u >= minU && u < endU && v >= minV && v < endV;
+                if (in)
+                    rowBuffer[x] = s.pixels[static_cast<size_t>(static_cast<int>(v) + wholeV) * s.stride +
+                                            static_cast<size_t>(static_cast<int>(u) + wholeU)];
+            }
+            if (in && run < 0) run = x;
+            if (!in && run >= 0) {
+                RasterRow(d + run, rowBuffer + run, x - run, op, alpha);
+                run = -1;
+            }
+        }
+    }
+}
+
 // floor(((2j + 1) * size) / (2 * span)) for j = 0, 1, 2...: pixel centres of a
 // span mapped onto a source of that size, stepped without dividing.
 class CentreSteps {
@@ -229,14 +271,15 @@ void RasterStretch(const RasterTarget& t, const RasterSource& s, int x1, int y1,
 }
 
 // Each destination pixel centre is mapped back through the rotation and scale
-// into the source in 32.32 fixed point; pixels whose sample falls outside the
+// into the source in 32.32 fixed point (in doubles once the image reaches a
+// million pixels from its centre); pixels whose sample falls outside the
 // image are left alone.
 void RasterRotate(const RasterTarget& t, const RasterSource& s, double cx, double cy, double scale, double angle,
                   bool mirror, RasterOp op, int alpha) {
     // Under a millionth of its size the image covers no pixel centre from an
     // integer centre; 0 draws nothing.
-    if (!(std::fabs(scale) >= 1e-6) || !std::isfinite(scale) || !std::isfinite(angle) || s.width <= 0 ||
-        s.height <= 0)
+    if (!(std::fabs(scale) >= 1e-6) || !std::isfinite(scale) || !std::isfinite(angle) || !std::isfinite(cx) ||
+        !std::isfinite(cy) || s.width <= 0 || s.height <= 0)
         return;
     double c = std::cos(angle), sn = std::sin(angle);
     // Quarter turns land exactly on the grid.
@@ -257,7 +300,7 @@ void RasterRotate(const RasterTarget& t, const RasterSource& s, double cx, doubl
 
     const double ex = std::fabs(c * scale) * hw + std::fabs(sn * scale) * hh;
     const double ey = std::fabs(sn * scale) * hw + std::fabs(c * scale) * hh;
-    if (!(ex < 1e6 && ey < 1e6)) return;
+    if (!(ex < 1e6 && ey < 1e6)) return RotateFar(t, s, cx, cy, dudx, dudy, dvdx, dvdy, op, alpha);
     // Where only some pixels can show, the box around them is all that is
     // sampled: the others leave the frame as it is.
     Box box{0, s.width - 1, 0, s.height - 1};
@@ -273,8 +316,12 @@ void RasterRotate(const RasterTarget& t, const RasterSource& s, double cx, doubl
         minY = corner ? std::min(minY, y) : y;
         maxY = corner ? std::max(maxY, y) : y;
     }
-    int bx0 = static_cast<int>(std::floor(cx + minX)) - 1, bx1 = static_cast<int>(std::ceil(cx + maxX)) + 1;
-    int by0 = static_cast<int>(std::floor(cy + minY)) - 1, by1 = static_cast<int>(std::ceil(cy + maxY)) + 1;
+    // Clamped to just past the frame before they become ints: the centre
+    // may lie anywhere an int reaches.
+    int bx0 = ClampToInt(std::floor(cx + minX), -1, t.width + 1) - 1;
+    int bx1 = ClampToInt(std::ceil(cx + maxX), -1, t.width + 1) + 1;
+    int by0 = ClampToInt(std::floor(cy + minY), -1, t.height + 1) - 1;
+    int by1 = ClampToInt(std::ceil(cy + maxY), -1, t.height + 1) + 1;
     bx0 = std::max(bx0, 0);
     by0 = std::max(by0, 0);
     bx1 = std::min(bx1, t.width);

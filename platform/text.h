@@ -18,6 +18,9 @@ public:
     void ClearCache();
     bool HasFont() const { return !fontPath.empty(); }
 
+    // The width of the first byteLength bytes (up to a NUL). Bytes that
+    // start no UTF-8 character are measured and drawn alike, as U+FFFD; a
+    // character cut off at the end is left out.
     int Width(const char* text, int byteLength, int size);
     // Draws UTF-8 text, line by line, with its top-left corner at (x, y).
     void Draw(const RasterTarget& target, int x, int y, int size, const char* text, uint32_t colour,
@@ -30,7 +33,13 @@ private:
         std::vector<int16_t> first, last;  // per row, the first and last covered column
     };
     void* Font(int size);
+    // Width of valid UTF-8 text, as the font gives it.
+    int MeasureValid(const std::string& text, int size);
     const Line* Render(int size, uint32_t colour, const std::string& text);
+    static void Blit(const RasterTarget& target, const Line* line, int x, int y, RasterOp op, int alpha);
+    // One line of valid UTF-8 text with its top-left corner at (x, y).
+    void DrawLine(const RasterTarget& target, int x, int y, int size, const std::string& text, uint32_t colour,
+                  RasterOp op, int alpha);
 
     std::string fontPath;
     bool ttfStarted = false;
