@@ -16,7 +16,7 @@ public:
     bool Open();
     void Close();
     void ClearCache();
-    bool HasFont() const { return !fontPath.empty(); }
+    bool HasFont() const { return ttfStarted && !fontPath.empty(); }  // open, with a font
 
     int Width(const char* text, int byteLength, int size);
     // Draws UTF-8 text, line by line, with its top-left corner at (x, y).
