@@ -2,14 +2,16 @@
 # Sets up, builds and then plays or tests the game.
 #   ./setup.sh play   install what is missing, build, start the game
 #   ./setup.sh test   install what is missing, build, run every test
-#   ./setup.sh sanitize   the same tests, built with ASan and UBSan
+#   ./setup.sh sanitize   the same tests, built with ASan and UBSan, leaks checked
+# PORTECA_WERROR=ON in the environment turns compiler warnings into errors.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake pkg-config libgtest-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libfontconfig-dev fonts-ipafont-gothic libmp3lame-dev libpng-dev libjpeg-dev
-  libogg-dev libvorbis-dev xvfb xauth)
+  libogg-dev libvorbis-dev xvfb xauth
+  clang libclang-rt-dev)  # the second: clang's sanitizer and libFuzzer runtimes
 
 install_missing() {
   local missing=()
@@ -26,7 +28,7 @@ install_missing() {
 
 build() {
   local dir=$1; shift
-  cmake -S . -B "$dir" "$@" >/dev/null
+  cmake -S . -B "$dir" ${PORTECA_WERROR:+-DPORTECA_WERROR="$PORTECA_WERROR"} "$@" >/dev/null
   cmake --build "$dir" -j "$(nproc)"
 }
 
@@ -43,7 +45,8 @@ case "$mode" in
     ;;
   sanitize)
     build build-sanitize -DPORTECA_SANITIZE=ON
-    ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"
+    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/tests/leak_suppressions.txt" \
+      ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"
     ;;
   *)
     echo "usage: $0 [play|test|sanitize]" >&2

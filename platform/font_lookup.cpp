@@ -32,9 +32,12 @@ std::string FindJapaneseFont() {
         "IPAGothic:lang=ja", "IPAexGothic:lang=ja", "Noto Sans CJK JP:lang=ja",
         "VL Gothic:lang=ja", "Takao Gothic:lang=ja", "gothic:lang=ja", "sans-serif:lang=ja",
     };
+    std::string path;
     for (const char* p : patterns) {
-        std::string path = Match(p);
-        if (!path.empty()) return path;
+        path = Match(p);
+        if (!path.empty()) break;
     }
-    return {};
+    // Only the path is kept: fontconfig and its caches are let go at once.
+    FcFini();
+    return path;
 }

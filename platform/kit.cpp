@@ -139,7 +139,7 @@ void Reset() {
     s.fixedTextWidth = 0;
     std::fill(s.back.begin(), s.back.end(), kBlack);
     s.images.Reset();
-    s.text.ClearCache();
+    s.text.Close();
     s.random.Seed(1);
     s.music.clear();
     s.quiet = false;
@@ -229,6 +229,8 @@ int KitEnd() {
         s.music.clear();
         s.backend->Close();
     }
+    // The fonts too, even when KitInit failed: GetTextWidth may have opened them.
+    s.text.Close();
     s.phase = Phase::Ended;
     Rec("KitEnd", {}, nullptr, 0);
     return 0;

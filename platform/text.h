@@ -16,7 +16,7 @@ public:
     bool Open();
     void Close();
     void ClearCache();
-    bool HasFont() const { return !fontPath.empty(); }
+    bool HasFont() const { return ttfStarted && !fontPath.empty(); }  // open, with a font
 
     // The width of the first byteLength bytes (up to a NUL). Bytes that
     // start no UTF-8 character are measured and drawn alike, as U+FFFD; a

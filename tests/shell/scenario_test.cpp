@@ -100,7 +100,10 @@ TEST_F(ScenarioRunnerTest, BadLinesStopTheRunBeforeAnythingRuns) {
         EXPECT_EQ(r.status, 2) << c.what;
         EXPECT_TRUE(r.lines.empty()) << c.what << ": nothing is printed, first line: "
                                      << (r.lines.empty() ? "" : r.lines[0]);
-        EXPECT_NE(r.errors.find(":" + std::to_string(line) + ":"), std::string::npos)
+        // Appended, not ":" + ...: GCC 12 at -O3 takes that insert for an overlapping copy.
+        std::string mark = ":";
+        mark += std::to_string(line) + ":";
+        EXPECT_NE(r.errors.find(mark), std::string::npos)
             << c.what << ": the error names line " << line << ": " << r.errors;
         EXPECT_FALSE(fs::exists(shot)) << c.what << ": nothing ran";
     }
