@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/backend.h"
@@ -98,16 +99,17 @@ public:
 
     // The game waits for its frames by polling the clock. A third reading in
     // the same millisecond first gives the processor away until just past the
-    // next millisecond, at most half of one, so the wait holds no core and
-    // still ends within a few microseconds of its time. The first repeat
+    // next millisecond, so the wait holds no core, wakes once a millisecond
+    // and still ends within some microseconds of its time. The first repeat
     // answers at once: that is the frame's start reading right after a wait.
     uint32_t Milliseconds() override {
         uint64_t ns = MonotonicNanoseconds();
         uint32_t now = static_cast<uint32_t>(ns / 1000000u);
         if (now == lastReading && ++repeats >= 2) {
-            const long left = static_cast<long>(1000000u - ns % 1000000u) + 20000;
-            const timespec nap{0, left < 500000 ? left : 500000};
-            nanosleep(&nap, nullptr);
+            const uint64_t wake = (ns / 1000000u + 1) * 1000000u + 20000u;
+            const timespec at{static_cast<time_t>(wake / 1000000000u), static_cast<long>(wake % 1000000000u)};
+            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+            }
             ns = MonotonicNanoseconds();
             now = static_cast<uint32_t>(ns / 1000000u);
         }
