@@ -71,13 +71,21 @@ void Rec(const char* op, std::initializer_list<double> args, const char* text, i
     S().record.push_back(std::move(call));
 }
 
+// Where the frame lives: in the window's own buffer when the window can show
+// that memory as it stands; else the kit's own.
+uint32_t* Pixels() {
+    KitState& s = S();
+    uint32_t* canvas = s.phase == Phase::Running ? s.backend->Canvas() : nullptr;
+    return canvas ? canvas : s.back.data();
+}
+
 // ClearFrame only notes its fill; the first draw or look at the frame does
 // it, unless a full-frame opaque fill that covers every pixel comes first.
 void SettleClear() {
     KitState& s = S();
     if (!s.clearPending) return;
     s.clearPending = false;
-    RasterFill(RasterTarget{s.back.data(), kWidth, kHeight}, 0, 0, kWidth, kHeight, kBlack, RasterOp::Copy, 255);
+    RasterFill(RasterTarget{Pixels(), kWidth, kHeight}, 0, 0, kWidth, kHeight, kBlack, RasterOp::Copy, 255);
 }
 
 void DropClearUnder(int x1, int y1, int x2, int y2) {
@@ -86,7 +94,7 @@ void DropClearUnder(int x1, int y1, int x2, int y2) {
 
 RasterTarget Target() {
     SettleClear();
-    return RasterTarget{S().back.data(), kWidth, kHeight};
+    return RasterTarget{Pixels(), kWidth, kHeight};
 }
 
 // The blend mode in force as a raster operation; false when nothing would change.
@@ -181,7 +189,7 @@ uint32_t TransparentColor() { return S().key; }
 const std::string& MusicPlaying() { return S().music; }
 const uint32_t* BackBuffer() {
     SettleClear();
-    return S().back.data();
+    return Pixels();
 }
 void UseFixedTextWidth(int pixelsPerByte) { S().fixedTextWidth = std::max(pixelsPerByte, 0); }
 
@@ -225,6 +233,7 @@ int KitInit() {
             r = -1;
         } else {
             s.phase = Phase::Running;
+            if (uint32_t* canvas = b->Canvas()) std::copy(s.back.begin(), s.back.end(), canvas);
             s.random.Seed(b->Seed());
             if (!s.text.Open()) kit::Log("no Japanese font found: text will not be drawn");
         }
@@ -238,6 +247,7 @@ int KitEnd() {
     if (s.phase == Phase::Running) {
         s.backend->StopMusic();
         s.music.clear();
+        if (uint32_t* canvas = s.backend->Canvas()) std::copy(canvas, canvas + s.back.size(), s.back.begin());
         s.backend->Close();
     }
     s.phase = Phase::Ended;

@@ -1,5 +1,5 @@
-// The window backend: an 800x600 SDL window showing the back buffer through
-// its own buffer, keyboard and mouse polling, the clock and SDL2_mixer music.
+// The window backend: an 800x600 SDL window whose own buffer is the back
+// buffer, keyboard and mouse polling, the clock and SDL2_mixer music.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <sys/stat.h>
@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/paths.h"
@@ -33,16 +34,20 @@ public:
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return false;
         }
-        // The frame is already drawn and is shown 1:1: the window's own
-        // buffer in memory takes one copy of it, with no renderer, texture
-        // or driver threads. No vsync: the game paces its own frames.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // The frame is drawn in software and shown 1:1 through the window's
+        // own buffer: on X11 memory shared with the server, not a texture of
+        // a GPU renderer, which would start driver threads and copy twice.
+        // Elsewhere SDL chooses. No vsync: the game paces its own frames.
+        if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
                                   SDL_WINDOW_SHOWN);
-        if (!window || !SDL_GetWindowSurface(window)) {
+        SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+        if (!surface) {
             Close();
             return false;
         }
+        canvas = Fits(surface) ? static_cast<uint32_t*>(surface->pixels) : nullptr;
         WriteLegacyTitle(window, title);
         input = SdlInput();
         closed = false;
@@ -62,6 +67,7 @@ public:
         audio = audioStarted = false;
         if (window) SDL_DestroyWindow(window);
         window = nullptr;
+        canvas = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
@@ -84,18 +90,24 @@ public:
         return !closed;
     }
 
-    // The back buffer's bytes as they stand (the alpha byte is not looked
-    // at) into the window's buffer, which SDL hands anew after any resize.
+    // The frame is the window's buffer itself when that has the frame's
+    // layout; otherwise its bytes are copied in as they stand (the alpha byte
+    // is not looked at), into the buffer SDL hands anew after any resize.
     void Present(const uint32_t* frame) override {
         if (!window || closed) return;
         SDL_Surface* surface = SDL_GetWindowSurface(window);
-        if (!surface || SDL_LockSurface(surface) != 0) return;
-        const int w = surface->w < kWidth ? surface->w : kWidth, h = surface->h < kHeight ? surface->h : kHeight;
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, frame, kWidth * 4, surface->format->format, surface->pixels,
-                          surface->pitch);
-        SDL_UnlockSurface(surface);
+        if (!surface) return;
+        if (frame != surface->pixels) {
+            if (SDL_LockSurface(surface) != 0) return;
+            const int w = surface->w < kWidth ? surface->w : kWidth, h = surface->h < kHeight ? surface->h : kHeight;
+            SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, frame, kWidth * 4, surface->format->format,
+                              surface->pixels, surface->pitch);
+            SDL_UnlockSurface(surface);
+        }
         SDL_UpdateWindowSurface(window);
     }
+
+    uint32_t* Canvas() override { return canvas; }
 
     // The game waits for its frames by polling the clock. A third reading in
     // the same millisecond first gives the processor away until just past the
@@ -166,6 +178,22 @@ public:
     }
 
 private:
+    // A window buffer the kit can draw in: the frame's size, pixels of four
+    // bytes with the colour where the frame has it, rows without padding.
+    static bool Fits(const SDL_Surface* s) {
+        const Uint32 f = s->format->format;
+        return s->w == kWidth && s->h == kHeight && s->pitch == kWidth * 4 && !SDL_MUSTLOCK(s) &&
+               (f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888);
+    }
+
+    // SDL keeps the old buffer until the next SDL_GetWindowSurface, so the
+    // frame can still be carried out of it; from then on it is copied in.
+    void Resized() {
+        if (!canvas || canvas == spare.data()) return;
+        spare.assign(canvas, canvas + kWidth * kHeight);
+        canvas = spare.data();
+    }
+
     // SDL falls back to a display in memory when there is none; that is no
     // window to play in, unless someone asked for it by name.
     static bool RealDisplay() {
@@ -210,6 +238,7 @@ private:
         case SDL_WINDOWEVENT_SHOWN: hidden = false; break;
         case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: Resized(); break;
         default: break;
         }
     }
@@ -221,6 +250,8 @@ private:
     }
 
     SDL_Window* window = nullptr;
+    uint32_t* canvas = nullptr;       // where the kit draws the frame, or null
+    std::vector<uint32_t> spare;      // the frame's place after a resize
     Mix_Music* music = nullptr;
     SdlInput input;
     bool audio = false, audioStarted = false;

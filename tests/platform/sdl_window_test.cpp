@@ -1,8 +1,10 @@
-// The window backend's input on SDL's dummy display: presses that go down and
-// up between two ProcessMessage calls are seen for one whole frame.
+// The window backend on SDL's dummy display: presses that go down and up
+// between two ProcessMessage calls are seen for one whole frame, and the
+// window shows the very pixels of the frame.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -11,7 +13,7 @@
 
 namespace {
 
-class SdlInputTest : public ::testing::Test {
+class SdlWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -65,7 +67,7 @@ struct Case {
     std::vector<Frame> frames;
 };
 
-TEST_F(SdlInputTest, PressesBetweenTwoFramesAreHeldForTheFrameAfter) {
+TEST_F(SdlWindowTest, PressesBetweenTwoFramesAreHeldForTheFrameAfter) {
     constexpr int L = SDL_BUTTON_LEFT, R = SDL_BUTTON_RIGHT, M = SDL_BUTTON_MIDDLE;
     constexpr int Esc = SDL_SCANCODE_ESCAPE, Space = SDL_SCANCODE_SPACE;
     const Case cases[] = {
@@ -111,6 +113,60 @@ TEST_F(SdlInputTest, PressesBetweenTwoFramesAreHeldForTheFrameAfter) {
             }
         }
     }
+}
+
+// The kit's one window.
+SDL_Window* KitWindow() {
+    for (Uint32 id = 1; id < 64; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+    return nullptr;
+}
+
+// The window buffer's top-left w x h pixels equal the frame's, colour bytes only.
+bool WindowShowsFrame(SDL_Surface* surface, const uint32_t* frame, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                                static_cast<size_t>(y) * surface->pitch);
+        for (int x = 0; x < w; ++x)
+            if ((row[x] ^ frame[static_cast<size_t>(y) * 800 + x]) & 0xFFFFFFu) return false;
+    }
+    return true;
+}
+
+TEST_F(SdlWindowTest, TheWindowShowsTheFrameAndKeepsItThroughAResize) {
+    SDL_Window* window = KitWindow();
+    ASSERT_NE(window, nullptr);
+    auto draw = [](int shift) {
+        for (int i = 0; i < 30; ++i)
+            DrawRect(i * 20, i * 15, i * 20 + 37, i * 15 + 29, MakeColor(i * 6 + shift, 255 - i * 5, i * 3), 1);
+    };
+    ASSERT_EQ(ProcessMessage(), 0);
+    ClearFrame();
+    draw(0);
+    ASSERT_EQ(PresentFrame(), 0);
+    const std::vector<uint32_t> first(headless::BackBuffer(), headless::BackBuffer() + 800 * 600);
+    EXPECT_EQ(first[0], 0xFF000000u + MakeColor(0, 255, 0));
+    EXPECT_EQ(first[599 * 800 + 799], 0xFF000000u);  // what the clear left
+    EXPECT_TRUE(WindowShowsFrame(SDL_GetWindowSurface(window), first.data(), 800, 600));
+
+    // Someone resizes the window: the frame stays whole, the window shows its corner.
+    SDL_SetWindowSize(window, 640, 480);
+    ASSERT_EQ(ProcessMessage(), 0);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), headless::BackBuffer()));
+    DrawRect(0, 0, 8, 8, MakeColor(1, 2, 3), 1);
+    ASSERT_EQ(PresentFrame(), 0);
+    SDL_Surface* small = SDL_GetWindowSurface(window);
+    ASSERT_EQ(small->w, 640);
+    EXPECT_TRUE(WindowShowsFrame(small, headless::BackBuffer(), 640, 480));
+    EXPECT_EQ(headless::BackBuffer()[0] & 0xFFFFFFu, static_cast<uint32_t>(MakeColor(1, 2, 3)));
+    EXPECT_EQ(headless::BackBuffer()[100], first[100]);
+
+    // After the end the last frame is still there to read.
+    ClearFrame();
+    draw(9);
+    const std::vector<uint32_t> last(headless::BackBuffer(), headless::BackBuffer() + 800 * 600);
+    KitEnd();
+    EXPECT_TRUE(std::equal(last.begin(), last.end(), headless::BackBuffer()));
 }
 
 }  // namespace
