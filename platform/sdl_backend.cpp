@@ -37,8 +37,10 @@ public:
         // The frame is drawn in software and shown 1:1 through the window's
         // own buffer: on X11 memory shared with the server, not a texture of
         // a GPU renderer, which would start driver threads and copy twice.
-        // Elsewhere SDL chooses. No vsync: the game paces its own frames.
-        if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        // Where the display has no such buffer (Wayland, KMS) SDL makes one
+        // on a renderer. No vsync: the game paces its own frames.
+        const std::string driver = SDL_GetCurrentVideoDriver();
+        if (driver == "x11" || driver == "offscreen" || driver == "dummy")
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
                                   SDL_WINDOW_SHOWN);
