@@ -125,7 +125,7 @@ public:
     // next millisecond, so the wait holds no core and still ends within some
     // microseconds of its time. The first repeat answers at once: that is the
     // frame's start reading right after a wait. Each wake costs the processor
-    // some ten microseconds, so when the last two frames waited equally long
+    // some twenty microseconds, so when the last two frames waited equally long
     // the nap sleeps at once to a millisecond before that end; the last one
     // is napped as usual, and a wait that is as long or a millisecond shorter
     // still ends on time.
