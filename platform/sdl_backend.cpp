@@ -43,14 +43,15 @@ public:
         if (driver == "x11" || driver == "offscreen" || driver == "dummy")
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                                  SDL_WINDOW_SHOWN);
+                                  SDL_WINDOW_HIDDEN);
         SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
         if (!surface) {
             Close();
             return false;
         }
         canvas = Fits(surface) ? static_cast<uint32_t*>(surface->pixels) : nullptr;
-        WriteLegacyTitle(window, title);
+        WriteLegacyTitle(window, title);  // before it is shown: window managers read it then
+        SDL_ShowWindow(window);
         input = SdlInput();
         closed = false;
         minimised = hidden = false;
