@@ -1,7 +1,8 @@
 // What a frame costs the kit: a worst-case battle frame and a typical strategy
 // frame, drawn through the kit on the headless backend, beside the floor of
 // plain loops over the same pixels; then, when there is a display, the share
-// of one core that a game idling on its title screen takes.
+// of one core that a game idling on its title screen takes, beside the share
+// its necessary memory passes take, and how closely its frames keep time.
 //
 //   porteca-bench [frames] [idle seconds]
 #include <SDL2/SDL.h>
@@ -328,6 +329,20 @@ double MemcpyMs() {
     return Median(times);
 }
 
+// One opaque fill of a frame-sized buffer, as the title's background is.
+double FillMs() {
+    std::vector<uint32_t> a(800 * 600, 1);
+    std::vector<double> times;
+    volatile uint32_t seen = 0;
+    for (int rep = 0; rep < 201; ++rep) {
+        const auto t = Clock::now();
+        std::fill(a.begin(), a.end(), 0xFF73B9D2u + static_cast<uint32_t>(rep & 1));
+        times.push_back(MsSince(t));
+        seen = seen + a[static_cast<size_t>(rep) * 2371 % a.size()];
+    }
+    return Median(times);
+}
+
 struct Timing {
     double median, worst, floor;
 };
@@ -358,9 +373,14 @@ Timing TimeFrames(int frames, const PixelWork& work, const std::function<void()>
     return {Median(times), *std::max_element(times.begin(), times.end()), Median(floors)};
 }
 
+struct Idle {
+    double share = 0, fps = 0;
+    double lateMedian = 0, late99 = 0, lateWorst = 0;  // ms from a frame's 17 ms mark to the end of its wait
+};
+
 // The title scene's frame in the real window for some seconds, paced as the
 // game paces it; the CPU time of the whole process over the wall time.
-bool IdleShare(const Handles& h, double seconds, double& share, double& fps) {
+bool IdleShare(const Handles& h, double seconds, Idle& idle) {
     KitEnd();
     headless::Uninstall();
     if (KitInit() != 0) return false;
@@ -371,9 +391,20 @@ bool IdleShare(const Handles& h, double seconds, double& share, double& fps) {
     const auto t0 = Clock::now();
     unsigned char keys[256];
     int frames = 0;
+    // Each frame's start reading, the monotonic millisecond it was made in,
+    // and when the frame's wait ended, in nanoseconds of the monotonic clock.
+    struct Mark {
+        int start;
+        int64_t startMs, endNs;
+    };
+    std::vector<Mark> marks;
+    auto monotonicNs = [] {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+    };
     while (ProcessMessage() == 0 && MsSince(t0) < seconds * 1000) {
         if (GetKeyStates(keys) != 0) break;
         const int start = GetMilliseconds(0);
+        const int64_t startMs = monotonicNs() / 1000000;
         ClearFrame();
         GetMouseButtons();
         SetBlendMode(BlendNone, 255);
@@ -386,14 +417,27 @@ bool IdleShare(const Handles& h, double seconds, double& share, double& fps) {
         ++frames;
         while (static_cast<int>(static_cast<unsigned>(GetMilliseconds(0)) - static_cast<unsigned>(start)) < 17) {
         }
+        marks.push_back({start, startMs, monotonicNs()});
     }
     const double wall = MsSince(t0);
     rusage after;
     getrusage(RUSAGE_SELF, &after);
     auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
     const double cpu = ms(after.ru_utime) - ms(before.ru_utime) + ms(after.ru_stime) - ms(before.ru_stime);
-    share = 100.0 * cpu / wall;
-    fps = frames * 1000.0 / wall;
+    idle.share = 100.0 * cpu / wall;
+    idle.fps = frames * 1000.0 / wall;
+    // The kit's clock counts the monotonic clock's milliseconds from some
+    // start: the offset most frames agree on.
+    std::vector<double> offsets, late;
+    for (const Mark& m : marks) offsets.push_back(static_cast<double>(m.startMs - m.start));
+    if (!marks.empty()) {
+        const double offset = Median(offsets);
+        for (const Mark& m : marks) late.push_back(m.endNs / 1e6 - (m.start + 17 + offset));
+        std::sort(late.begin(), late.end());
+        idle.lateMedian = late[late.size() / 2];
+        idle.late99 = late[late.size() * 99 / 100];
+        idle.lateWorst = late.back();
+    }
     KitEnd();
     return true;
 }
@@ -424,7 +468,7 @@ int main(int argc, char** argv) {
     battleWork.copy += 800 * 600;  // the clear
     strategyWork.copy += 800 * 600;
 
-    const double memcpyMs = MemcpyMs();
+    const double memcpyMs = MemcpyMs(), fillMs = FillMs();
     const Timing battle = TimeFrames(frames, battleWork, [&] { BattleFrame(draw, h); });
     const Timing strategy = TimeFrames(frames, strategyWork, [&] { StrategyFrame(draw, h); });
     const double battleFloor = battle.floor, strategyFloor = strategy.floor;
@@ -440,12 +484,20 @@ int main(int argc, char** argv) {
                 battle.median <= 4.25 && battle.median <= 2 * battleFloor && strategy.median <= 1.7 ? "met"
                                                                                                     : "NOT met");
 
-    double share = 0, fps = 0;
+    Idle idle;
     if (idleSeconds <= 0) {
         std::printf("idle title: not measured\n");
-    } else if (IdleShare(h, idleSeconds, share, fps)) {
-        std::printf("idle title: %.1f %% of one core at %.1f frames a second over %.0f s (target under 10 %%)\n",
-                    share, fps, idleSeconds);
+    } else if (IdleShare(h, idleSeconds, idle)) {
+        // What no way of showing the title avoids: its background's fill;
+        // showing the frame costs one copy more where the window cannot take
+        // the frame's own memory.
+        const double fill = fillMs * idle.fps / 10, copy = memcpyMs * idle.fps / 10;
+        std::printf("idle title: %.1f %% of one core at %.1f frames a second over %.0f s (target at most 5 %%); "
+                    "floor %.1f %% for the background's fill, %.1f %% with one copy to show it\n",
+                    idle.share, idle.fps, idleSeconds, fill, fill + copy);
+        std::printf("idle title's frames end past their 17 ms mark by %.3f ms (median), %.3f ms (99th percentile), "
+                    "%.3f ms at worst\n",
+                    idle.lateMedian, idle.late99, idle.lateWorst);
     } else {
         std::printf("idle title: no display, not measured\n");
     }

@@ -17,6 +17,11 @@ public:
     virtual void Count() {}              // a ProcessMessage call begins
     virtual bool Pump() = 0;             // handles events; false once the window is closed
     virtual void Present(const uint32_t* frame) = 0;
+    // Memory the backend shows as it stands (800x600, 0xAARRGGBB, no padding),
+    // for the kit to draw its frame in so that presenting copies nothing;
+    // null: the kit draws in its own buffer. It may change between frames,
+    // the backend carrying the frame along.
+    virtual uint32_t* Canvas() { return nullptr; }
     virtual uint32_t Milliseconds() = 0;
     virtual bool Keys(unsigned char* keys) = 0;  // false when the keys cannot be read
     virtual void Mouse(int* x, int* y) = 0;

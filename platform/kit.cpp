@@ -37,6 +37,7 @@ struct KitState {
     int textSize = kDefaultTextSize;
     int fixedTextWidth = 0;
     std::vector<uint32_t> back = std::vector<uint32_t>(static_cast<size_t>(kWidth) * kHeight, kBlack);
+    bool clearPending = false;  // ClearFrame's fill, not done yet
     ImageStore images;
     KitText text;
     KitRandom random{1};
@@ -72,7 +73,31 @@ void Rec(const char* op, std::initializer_list<double> args, const char* text, i
     S().record.push_back(std::move(call));
 }
 
-RasterTarget Target() { return RasterTarget{S().back.data(), kWidth, kHeight}; }
+// Where the frame lives: in the window's own buffer when the window can show
+// that memory as it stands; else the kit's own.
+uint32_t* Pixels() {
+    KitState& s = S();
+    uint32_t* canvas = s.phase == Phase::Running ? s.backend->Canvas() : nullptr;
+    return canvas ? canvas : s.back.data();
+}
+
+// ClearFrame only notes its fill; the first draw or look at the frame does
+// it, unless a full-frame opaque fill that covers every pixel comes first.
+void SettleClear() {
+    KitState& s = S();
+    if (!s.clearPending) return;
+    s.clearPending = false;
+    RasterFill(RasterTarget{Pixels(), kWidth, kHeight}, 0, 0, kWidth, kHeight, kBlack, RasterOp::Copy, 255);
+}
+
+void DropClearUnder(int x1, int y1, int x2, int y2) {
+    if (x1 <= 0 && y1 <= 0 && x2 >= kWidth && y2 >= kHeight) S().clearPending = false;
+}
+
+RasterTarget Target() {
+    SettleClear();
+    return RasterTarget{Pixels(), kWidth, kHeight};
+}
 
 // The blend mode in force as a raster operation; false when nothing would change.
 bool CurrentOp(bool keyed, RasterOp& op, int& alpha) {
@@ -171,7 +196,10 @@ int BlendMode() { return S().blendMode; }
 int BlendValue() { return S().blendValue; }
 uint32_t TransparentColor() { return S().key; }
 const std::string& MusicPlaying() { return S().music; }
-const uint32_t* BackBuffer() { return S().back.data(); }
+const uint32_t* BackBuffer() {
+    SettleClear();
+    return Pixels();
+}
 void UseFixedTextWidth(int pixelsPerByte) { S().fixedTextWidth = std::max(pixelsPerByte, 0); }
 
 bool SavePng(const uint32_t* frame, const char* path) {
@@ -214,6 +242,7 @@ int KitInit() {
             r = -1;
         } else {
             s.phase = Phase::Running;
+            if (uint32_t* canvas = b->Canvas()) std::copy(s.back.begin(), s.back.end(), canvas);
             s.random.Seed(b->Seed());
             if (!s.text.Open()) kit::Log("no Japanese font found: text will not be drawn");
         }
@@ -227,6 +256,7 @@ int KitEnd() {
     if (s.phase == Phase::Running) {
         s.backend->StopMusic();
         s.music.clear();
+        if (uint32_t* canvas = s.backend->Canvas()) std::copy(canvas, canvas + s.back.size(), s.back.begin());
         s.backend->Close();
     }
     // The fonts too, even when KitInit failed: GetTextWidth may have opened them.
@@ -265,14 +295,14 @@ int SetDrawTarget(int target) {
 }
 
 int ClearFrame() {
-    if (Running()) RasterFill(Target(), 0, 0, kWidth, kHeight, kBlack, RasterOp::Copy, 255);
+    if (Running()) S().clearPending = true;
     Rec("ClearFrame", {}, nullptr, 0);
     return 0;
 }
 
 int PresentFrame() {
     const int r = Running() ? 0 : -1;
-    if (r == 0) S().backend->Present(S().back.data());
+    if (r == 0) S().backend->Present(kit::BackBuffer());
     Rec("PresentFrame", {}, nullptr, r);
     return r;
 }
@@ -414,6 +444,7 @@ int DrawRect(int x1, int y1, int x2, int y2, int colour, int fill) {
     y1 = std::clamp(y1, -1, kHeight + 1);
     y2 = std::clamp(y2, -1, kHeight + 1);
     const uint32_t c = static_cast<uint32_t>(colour);
+    if (fill && op == RasterOp::Copy) DropClearUnder(x1, y1, x2, y2);
     const RasterTarget t = Target();
     if (fill) {
         RasterFill(t, x1, y1, x2, y2, c, op, alpha);
