@@ -87,21 +87,24 @@ bool Run(JpegJob& job) {
     jpeg_start_decompress(&c);
     const int width = static_cast<int>(c.output_width), height = static_cast<int>(c.output_height);
     if (!ImageSizeAllowed(width, height, job.why)) return false;
+    // Reserved, not filled: a file that claims a large size and holds little
+    // fails at its first missing row without having touched the rest.
+    std::vector<uint32_t>& pixels = job.out->pixels;
     try {
         job.row.resize(static_cast<size_t>(width) * c.output_components);
-        job.out->pixels.resize(static_cast<size_t>(width) * height);
+        pixels.reserve(static_cast<size_t>(width) * height);
     } catch (const std::bad_alloc&) {
         job.why = "out of memory";
         return false;
     }
     while (c.output_scanline < c.output_height) {
-        const JDIMENSION y = c.output_scanline;
         JSAMPROW rows[1] = {job.row.data()};
         if (jpeg_read_scanlines(&c, rows, 1) != 1) {
             job.why = "JPEG decoder stopped";
             return false;
         }
-        StoreRow(job.row.data(), cmyk, job.out->pixels.data() + static_cast<size_t>(y) * width, width);
+        pixels.resize(pixels.size() + static_cast<size_t>(width));  // within the reserve: never throws
+        StoreRow(job.row.data(), cmyk, pixels.data() + pixels.size() - width, width);
     }
     jpeg_finish_decompress(&c);
     job.out->width = width;

@@ -35,6 +35,13 @@ int ImageStore::Add(KitImage image, const char*& why) {
 
 namespace {
 
+// Room for one more, so the push after it cannot throw; growing by half keeps
+// a long run of cuts from copying the list at every one.
+template <typename T>
+void RoomForOne(std::vector<T>& v) {
+    if (v.size() == v.capacity()) v.reserve(v.size() + v.size() / 2 + 16);
+}
+
 long long Nanoseconds(const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; }
 
 }  // namespace
@@ -64,8 +71,8 @@ int ImageStore::Load(const std::string& path, uint32_t key, std::string& why) {
         image.width = pixels->width;
         image.height = pixels->height;
         image.pixels = std::move(pixels);
-        cache.reserve(cache.size() + 1);
-        images.reserve(images.size() + 1);
+        RoomForOne(cache);
+        RoomForOne(images);
         const char* full = nullptr;
         const int handle = Add(std::move(image), full);
         if (handle < 0) why = full;
@@ -99,7 +106,7 @@ int ImageStore::Cut(int x, int y, int width, int height, int source, const char*
         image.y = src->y + y;
         image.width = width;
         image.height = height;
-        images.reserve(images.size() + 1);
+        RoomForOne(images);
         const int handle = Add(std::move(image), why);
         if (handle > 0) cuts.emplace(cutKey, handle);
         return handle;
@@ -107,6 +114,14 @@ int ImageStore::Cut(int x, int y, int width, int height, int source, const char*
         why = "out of memory";
         return -1;
     }
+}
+
+void ImageStore::DropAfter(int count) {
+    if (count < 0 || count >= Count()) return;
+    for (size_t i = static_cast<size_t>(count); i < images.size(); ++i) spanRows -= images[i].height;
+    images.resize(static_cast<size_t>(count));
+    std::erase_if(cuts, [count](const auto& cut) { return cut.second > count; });
+    std::erase_if(cache, [count](const CacheEntry& e) { return e.handle > count; });
 }
 
 const KitImage* ImageStore::Get(int handle) const {

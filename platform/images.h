@@ -38,6 +38,10 @@ public:
     // A handle for a rectangle of an image (the same one for the same cut), or -1 with a reason.
     int Cut(int x, int y, int width, int height, int source, const char*& why);
     const KitImage* Get(int handle) const;
+    // The number of handles, and dropping every handle made after that number
+    // was taken, so that a call failing halfway leaves nothing behind.
+    int Count() const { return static_cast<int>(images.size()); }
+    void DropAfter(int count);
     // The source for a draw: keyed when key pixels are to be left out.
     bool Source(int handle, bool keyed, RasterSource& out) const;
 

@@ -355,6 +355,7 @@ int LoadImageTiles(const char* path, int count, int perRow, int rows, int tileWi
         count <= static_cast<long long>(perRow) * rows && tileWidth > 0 && tileHeight > 0 &&
         perRow <= image->width / tileWidth && rows <= image->height / tileHeight) {
         const char* why = "";
+        const int before = S().images.Count();
         r = 0;
         for (int i = 0; i < count && r == 0; ++i) {
             handles[i] = S().images.Cut((i % perRow) * tileWidth, (i / perRow) * tileHeight, tileWidth, tileHeight,
@@ -362,6 +363,7 @@ int LoadImageTiles(const char* path, int count, int perRow, int rows, int tileWi
             if (handles[i] < 0) r = -1;
         }
         if (r < 0) {
+            S().images.DropAfter(before);  // all the tiles or none
             if (std::strcmp(why, "out of memory") == 0) LogOutOfMemory(path);
             else kit::Log("cannot cut \"%s\" into %d tiles: %s", path, count, why);
         }
