@@ -59,7 +59,7 @@ bool TakeSurface(SDL_Surface* surface, DecodedImage& out, std::string& why) {
         SDL_LockSurface(argb);
         for (int y = 0; y < out.height; ++y) {
             const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
-                                                                     static_cast<size_t>(y) * argb->pitch);
+                                                                    static_cast<size_t>(y) * argb->pitch);
             uint32_t* to = out.pixels.data() + static_cast<size_t>(y) * out.width;
             for (int x = 0; x < out.width; ++x) to[x] = row[x] | 0xFF000000u;
         }

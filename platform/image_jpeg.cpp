@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int kMaxScans = 500;                      // an honest progressive file has about ten
-constexpr long kMaxDecoderMemory = 192L << 20;      // a progressive file at the pixel limit needs ~100 MB
+constexpr int kMaxScans = 500;                  // an honest progressive file has about ten
+constexpr long kMaxDecoderMemory = 192L << 20;  // a progressive file at the pixel limit needs ~100 MB
 
 struct JpegErrors {
     jpeg_error_mgr mgr;
@@ -128,8 +128,10 @@ bool DecodeJpeg(FILE* file, long long, DecodedImage& out, std::string& why) {
     if (ok) return true;
     out.pixels.clear();
     out.pixels.shrink_to_fit();
-    if (!job.why.empty()) why = job.why;
-    else why = std::string(job.errors.warned ? "corrupt or truncated JPEG: " : "cannot decode JPEG: ") +
-               job.errors.message;
+    if (!job.why.empty())
+        why = job.why;
+    else
+        why = std::string(job.errors.warned ? "corrupt or truncated JPEG: " : "cannot decode JPEG: ") +
+              job.errors.message;
     return false;
 }

@@ -18,11 +18,11 @@ uint32_t Be32(const uint8_t* p) {
 long long BitsPerPixel(int colourType, int depth) {
     const bool anyDepth = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
     switch (colourType) {
-    case 0: return anyDepth ? depth : 0;                              // grey
-    case 2: return depth == 8 || depth == 16 ? 3 * depth : 0;         // RGB
-    case 3: return anyDepth && depth <= 8 ? depth : 0;                // palette
-    case 4: return depth == 8 || depth == 16 ? 2 * depth : 0;         // grey and alpha
-    case 6: return depth == 8 || depth == 16 ? 4 * depth : 0;         // RGBA
+    case 0: return anyDepth ? depth : 0;                       // grey
+    case 2: return depth == 8 || depth == 16 ? 3 * depth : 0;  // RGB
+    case 3: return anyDepth && depth <= 8 ? depth : 0;         // palette
+    case 4: return depth == 8 || depth == 16 ? 2 * depth : 0;  // grey and alpha
+    case 6: return depth == 8 || depth == 16 ? 4 * depth : 0;  // RGBA
     default: return 0;
     }
 }

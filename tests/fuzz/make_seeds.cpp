@@ -150,7 +150,8 @@ int main(int argc, char** argv) {
     ok = ok && Write("flat.jpg", TinyJpeg(4096, 4096));
     const size_t sos = jpg.find("\xFF\xDA");
     if (sos != std::string::npos && sos + 4 < jpg.size()) {
-        const size_t scan = sos + 2 + (static_cast<unsigned char>(jpg[sos + 2]) << 8 | static_cast<unsigned char>(jpg[sos + 3]));
+        const size_t scan =
+            sos + 2 + (static_cast<unsigned char>(jpg[sos + 2]) << 8 | static_cast<unsigned char>(jpg[sos + 3]));
         ok = ok && Write("quarter.jpg", jpg.substr(0, scan + (jpg.size() - 2 - scan) / 4) + "\xFF\xD9");
     }
     ok = ok && Write("cut.png", png.substr(0, png.size() / 2));

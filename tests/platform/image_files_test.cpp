@@ -68,19 +68,20 @@ std::string Bmp(int width, int height, int bpp, size_t pixelBytes) {
 // of one bit, so every zero bit pair of the scan is a flat block; 148 bytes.
 std::string TinyJpeg(int width, int height) {
     std::string s = "\xFF\xD8";
-    s += std::string("\xFF\xDB\x00\x43\x00", 5) + std::string(64, '\x01');            // DQT
-    s += std::string("\xFF\xC0\x00\x0B\x08", 5);                                      // SOF0
+    s += std::string("\xFF\xDB\x00\x43\x00", 5) + std::string(64, '\x01');  // DQT
+    s += std::string("\xFF\xC0\x00\x0B\x08", 5);                            // SOF0
     s += static_cast<char>(height >> 8);
     s += static_cast<char>(height);
     s += static_cast<char>(width >> 8);
     s += static_cast<char>(width);
     s += std::string("\x01\x01\x11\x00", 4);
-    for (int table : {0x00, 0x10}) {                                                  // DHT: DC, AC
+    for (int table : {0x00, 0x10}) {  // DHT: DC, AC
         s += std::string("\xFF\xC4\x00\x14", 4);
         s += static_cast<char>(table);
-        s += std::string("\x01", 1) + std::string(15, '\0') + std::string(1, '\0');
+        s += std::string("\x01", 1) + std::string(15, '\0');  // one code of one bit
+        s += std::string(1, '\0');                           // for symbol 0
     }
-    s += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10);                // SOS
+    s += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10);  // SOS
     s += std::string(8, '\0');
     s += "\xFF\xD9";
     return s;
@@ -211,7 +212,8 @@ TEST_F(ImageFilesTest, DamagedAndOversizedFilesGiveMinusOneCheaply) {
     // A quarter of the way into the scan, then the end marker.
     const size_t sos = jpg.find("\xFF\xDA");
     ASSERT_NE(sos, std::string::npos);
-    const size_t scan = sos + 2 + ((static_cast<unsigned char>(jpg[sos + 2]) << 8) | static_cast<unsigned char>(jpg[sos + 3]));
+    const size_t scan =
+        sos + 2 + ((static_cast<unsigned char>(jpg[sos + 2]) << 8) | static_cast<unsigned char>(jpg[sos + 3]));
     const std::string quarterScan = jpg.substr(0, scan + (jpg.size() - 2 - scan) / 4) + "\xFF\xD9";
 
     // Past the size bound, with a valid header: only the size refuses it, and
