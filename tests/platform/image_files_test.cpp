@@ -64,6 +64,18 @@ std::string Bmp(int width, int height, int bpp, size_t pixelBytes) {
     return s;
 }
 
+// A run-length BMP (8 bits, grey palette) whose data is only "end of bitmap":
+// the whole picture is palette entry 0.
+std::string BlankRleBmp(int width, int height) {
+    std::string s = Bmp(width, height, 8, 1024 + 2);
+    Put32(s, 10, 54 + 1024);
+    Put32(s, 30, 1);  // RLE8
+    for (uint32_t i = 0; i < 256; ++i) Put32(s, 54 + 4 * i, i * 0x010101u);
+    s[s.size() - 2] = 0;
+    s[s.size() - 1] = 1;
+    return s;
+}
+
 // The smallest grey baseline JPEG: one table of each kind, each with one code
 // of one bit, so every zero bit pair of the scan is a flat block; 148 bytes.
 std::string TinyJpeg(int width, int height) {
@@ -260,6 +272,30 @@ TEST_F(ImageFilesTest, DamagedAndOversizedFilesGiveMinusOneCheaply) {
         EXPECT_EQ(Lines(r.log), 1u) << c.what << ": one line for the maintainer\n" << r.log;
         EXPECT_FALSE(MentionsMemory(r.log)) << c.what << ": refused for its size, not by running out\n" << r.log;
         EXPECT_NE(r.log.find(c.name), std::string::npos) << c.what << "\n" << r.log;
+    }
+}
+
+TEST_F(ImageFilesTest, SizesUpToTheLimitsLoadAndOnePastThemIsRefused) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int w, h;  // 0 when it is refused
+    } const cases[] = {
+        {"side.bmp", Bmp(32767, 1, 24, 98304), 32767, 1},
+        {"side-past.bmp", Bmp(32768, 1, 24, 98304), 0, 0},
+        {"tall.bmp", Bmp(1, 32767, 24, 4 * 32767), 1, 32767},
+        {"tall-past.bmp", Bmp(1, 32768, 24, 4 * 32768), 0, 0},
+        {"area.bmp", BlankRleBmp(4096, 4096), 4096, 4096},
+        {"area-past.bmp", BlankRleBmp(4097, 4096), 0, 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(kit_test::WriteBytes(Path(c.name), c.bytes));
+        const int image = LoadImage(Path(c.name).c_str(), 0);
+        int w = 0, h = 0;
+        GetImageSize(image, &w, &h);
+        EXPECT_EQ(image > 0, c.w > 0) << c.name;
+        EXPECT_EQ(w, c.w) << c.name;
+        EXPECT_EQ(h, c.h) << c.name;
     }
 }
 
