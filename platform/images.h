@@ -2,7 +2,9 @@
 // copy with key pixels zeroed for transparent draws, and the load cache.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,8 +35,13 @@ public:
     void Reset();
     // A handle for the file under the colour key, or -1 with a reason.
     int Load(const std::string& resolvedPath, uint32_t key, std::string& why);
-    int Cut(int x, int y, int width, int height, int source);
+    // A handle for a rectangle of an image (the same one for the same cut), or -1 with a reason.
+    int Cut(int x, int y, int width, int height, int source, const char*& why);
     const KitImage* Get(int handle) const;
+    // The number of handles, and dropping every handle made after that number
+    // was taken, so that a call failing halfway leaves nothing behind.
+    int Count() const { return static_cast<int>(images.size()); }
+    void DropAfter(int count);
     // The source for a draw: keyed when key pixels are to be left out.
     bool Source(int handle, bool keyed, RasterSource& out) const;
 
@@ -46,11 +53,14 @@ private:
         unsigned long long inode;
         int handle;
     };
-    int Add(KitImage image);
+    // Far past what the game holds; bounds what a run of strange calls can take.
+    static constexpr size_t kMaxImages = 1 << 16;
+    static constexpr long long kMaxSpanRows = 1LL << 24;  // rows of span tables, 4 bytes each
+
+    int Add(KitImage image, const char*& why);
     std::vector<KitImage> images;           // handle h is images[h - 1]
     std::vector<CacheEntry> cache;
-    struct CutKey {
-        int source, x, y, w, h, handle;
-    };
-    std::vector<CutKey> cuts;
+    using CutKey = std::array<int, 5>;      // source, x, y, width, height
+    std::map<CutKey, int> cuts;
+    long long spanRows = 0;
 };

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <set>
 
@@ -136,10 +137,20 @@ std::string Format(const char* format, va_list args) {
     return out;
 }
 
-// A text that does not fit in memory is left out, measured 0 wide.
+// The one line an allocation failure gets, even when a formatted line cannot be made.
+void LogOutOfMemory(const char* what) {
+    try {
+        kit::Log("out of memory: %s", what);
+    } catch (const std::bad_alloc&) {
+        if (!S().quiet) std::fputs("porteca: out of memory\n", stderr);
+    }
+}
+
+// A text that does not fit in memory is left out, measured 0 wide; said once,
+// since the same text is tried again every frame.
 void TextOutOfMemory() {
     static bool told = false;
-    if (!told) kit::Log("out of memory: a text is left out");
+    if (!told) LogOutOfMemory("a text is left out");
     told = true;
 }
 
@@ -357,11 +368,16 @@ int SetTransparentColor(int red, int green, int blue) {
 
 static int LoadOne(const char* path) {
     if (!Running() || !path) return -1;
-    const std::string resolved = ResolveKitPath(path);
-    std::string why;
-    const int h = S().images.Load(resolved, S().key, why);
-    if (h < 0) kit::LogOncePerPath("image", resolved, why);
-    return h;
+    try {
+        const std::string resolved = ResolveKitPath(path);
+        std::string why;
+        const int h = S().images.Load(resolved, S().key, why);
+        if (h < 0) kit::LogOncePerPath("image", resolved, why);
+        return h;
+    } catch (const std::bad_alloc&) {
+        LogOutOfMemory(path);
+        return -1;
+    }
 }
 
 int LoadImage(const char* path, int unused) {
@@ -375,13 +391,25 @@ int LoadImageTiles(const char* path, int count, int perRow, int rows, int tileWi
     int r = -1;
     const int source = LoadOne(path);
     const KitImage* image = S().images.Get(source);
-    if (image && handles && count > 0 && perRow > 0 && rows > 0 && count <= perRow * rows && tileWidth > 0 &&
-        tileHeight > 0 && perRow <= image->width / tileWidth && rows <= image->height / tileHeight) {
-        for (int i = 0; i < count; ++i)
-            handles[i] = S().images.Cut((i % perRow) * tileWidth, (i / perRow) * tileHeight, tileWidth, tileHeight,
-                                        source);
+    // In 64 bits and by division, so no count or size overflows.
+    if (image && handles && count > 0 && perRow > 0 && rows > 0 &&
+        count <= static_cast<long long>(perRow) * rows && tileWidth > 0 && tileHeight > 0 &&
+        perRow <= image->width / tileWidth && rows <= image->height / tileHeight) {
+        const char* why = "";
+        const int before = S().images.Count();
         r = 0;
-    } else if (handles && count > 0) {
+        for (int i = 0; i < count && r == 0; ++i) {
+            handles[i] = S().images.Cut((i % perRow) * tileWidth, (i / perRow) * tileHeight, tileWidth, tileHeight,
+                                        source, why);
+            if (handles[i] < 0) r = -1;
+        }
+        if (r < 0) {
+            S().images.DropAfter(before);  // all the tiles or none
+            if (std::strcmp(why, "out of memory") == 0) LogOutOfMemory(path);
+            else kit::Log("cannot cut \"%s\" into %d tiles: %s", path, count, why);
+        }
+    }
+    if (r < 0 && handles && count > 0) {
         for (int i = 0; i < count; ++i) handles[i] = -1;
     }
     Rec("LoadImageTiles",
@@ -390,7 +418,9 @@ int LoadImageTiles(const char* path, int count, int perRow, int rows, int tileWi
 }
 
 int CutImage(int x, int y, int width, int height, int source) {
-    const int r = S().images.Cut(x, y, width, height, source);
+    const char* why = "";
+    const int r = S().images.Cut(x, y, width, height, source, why);
+    if (r < 0 && std::strcmp(why, "out of memory") == 0) LogOutOfMemory("cutting an image");
     Rec("CutImage", {double(x), double(y), double(width), double(height), double(source)}, nullptr, r);
     return r;
 }
@@ -525,13 +555,20 @@ int PlayMusicFile(const char* path, int playType) {
     if (Running() && path) {
         s.backend->StopMusic();
         s.music.clear();
-        const std::string resolved = ResolveKitPath(path);
-        std::string why;
-        if (s.backend->PlayMusic(resolved, playType == 3, why)) {
-            s.music = path;
-            r = 0;
-        } else {
-            kit::LogOncePerPath("music", resolved, why);
+        try {
+            const std::string resolved = ResolveKitPath(path);
+            std::string why;
+            if (s.backend->PlayMusic(resolved, playType == 3, why)) {
+                s.music = path;
+                r = 0;
+            } else {
+                kit::LogOncePerPath("music", resolved, why);
+            }
+        } catch (const std::bad_alloc&) {
+            s.backend->StopMusic();  // silence, as for a file that cannot be played
+            s.music.clear();
+            r = -1;
+            LogOutOfMemory(path);
         }
     }
     Rec("PlayMusicFile", {double(playType)}, path, r);

@@ -1,0 +1,167 @@
+// Writes the fuzzer's seed corpus into the folder given: small valid BMP, PNG
+// and JPEG files of the kinds the kit reads, and the damaged kinds it must
+// refuse (cut, oversized headers, huge sizes).
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+std::string folder;
+
+bool Write(const std::string& name, const std::string& bytes) {
+    std::ofstream out(folder + "/" + name, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
+std::string Read(const std::string& name) {
+    std::ifstream in(folder + "/" + name, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+void Put(std::string& s, size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+// A BMP header of any size and depth over `pixelBytes` bytes of pixels.
+std::string Bmp(int width, int height, int bpp, uint32_t compression, const std::string& pixels) {
+    std::string s(54, '\0');
+    s[0] = 'B';
+    s[1] = 'M';
+    const uint32_t palette = bpp <= 8 ? 4u << bpp : 0;
+    Put(s, 2, static_cast<uint32_t>(54 + palette + pixels.size()), 4);
+    Put(s, 10, 54 + palette, 4);
+    Put(s, 14, 40, 4);
+    Put(s, 18, static_cast<uint32_t>(width), 4);
+    Put(s, 22, static_cast<uint32_t>(height), 4);
+    Put(s, 26, 1, 2);
+    Put(s, 28, static_cast<uint32_t>(bpp), 2);
+    Put(s, 30, compression, 4);
+    for (uint32_t i = 0; i < palette; ++i) s += static_cast<char>(i * 37);
+    return s + pixels;
+}
+
+// A grey baseline JPEG with one-bit Huffman codes, 148 bytes, of any claimed size.
+std::string TinyJpeg(int width, int height) {
+    std::string s = "\xFF\xD8";
+    s += std::string("\xFF\xDB\x00\x43\x00", 5) + std::string(64, '\x01');
+    s += std::string("\xFF\xC0\x00\x0B\x08", 5);
+    for (int v : {height, width}) {
+        s += static_cast<char>(v >> 8);
+        s += static_cast<char>(v);
+    }
+    s += std::string("\x01\x01\x11\x00", 4);
+    for (int table : {0x00, 0x10}) {
+        s += std::string("\xFF\xC4\x00\x14", 4);
+        s += static_cast<char>(table);
+        s += std::string("\x01", 1) + std::string(16, '\0');
+    }
+    s += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10);
+    return s + std::string(8, '\0') + "\xFF\xD9";
+}
+
+uint32_t Pixel(int x, int y) { return static_cast<uint32_t>((x * 40) << 16 | (y * 30) << 8 | ((x ^ y) * 50 & 0xFF)); }
+
+SDL_Surface* Picture(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 3;
+            const uint32_t c = Pixel(x, y);
+            p[0] = static_cast<uint8_t>(c >> 16);
+            p[1] = static_cast<uint8_t>(c >> 8);
+            p[2] = static_cast<uint8_t>(c);
+        }
+    return s;
+}
+
+bool WriteJpeg(const std::string& name, int w, int h, bool grey, bool progressive) {
+    FILE* f = std::fopen((folder + "/" + name).c_str(), "wb");
+    if (!f) return false;
+    jpeg_compress_struct c;
+    jpeg_error_mgr e;
+    c.err = jpeg_std_error(&e);
+    jpeg_create_compress(&c);
+    jpeg_stdio_dest(&c, f);
+    c.image_width = static_cast<JDIMENSION>(w);
+    c.image_height = static_cast<JDIMENSION>(h);
+    c.input_components = grey ? 1 : 3;
+    c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 75, TRUE);
+    if (progressive) jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
+    while (c.next_scanline < c.image_height) {
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < c.input_components; ++k)
+                row[static_cast<size_t>(x) * c.input_components + k] =
+                    static_cast<uint8_t>(Pixel(x, static_cast<int>(c.next_scanline)) >> (16 - 8 * k));
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    return std::fclose(f) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_fuzz_seeds FOLDER\n");
+        return 2;
+    }
+    folder = argv[1];
+    SDL_Surface* rgb = Picture(16, 8);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rgb, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* pal = SDL_ConvertSurfaceFormat(rgb, SDL_PIXELFORMAT_INDEX8, 0);
+    bool ok = rgb && argb && pal;
+    ok = ok && SDL_SaveBMP(rgb, (folder + "/rgb24.bmp").c_str()) == 0;
+    ok = ok && SDL_SaveBMP(argb, (folder + "/argb32.bmp").c_str()) == 0;
+    ok = ok && SDL_SaveBMP(pal, (folder + "/palette8.bmp").c_str()) == 0;
+    ok = ok && IMG_SavePNG(rgb, (folder + "/rgb.png").c_str()) == 0;
+    ok = ok && IMG_SavePNG(argb, (folder + "/rgba.png").c_str()) == 0;
+    ok = ok && IMG_SaveJPG(rgb, (folder + "/baseline.jpg").c_str(), 92) == 0;
+    ok = ok && WriteJpeg("progressive.jpg", 24, 16, false, true) && WriteJpeg("grey.jpg", 17, 9, true, false);
+    // Run-length BMPs: a run, literal pixels, a delta, end of line and end of bitmap.
+    ok = ok && Write("rle8.bmp", Bmp(8, 4, 8, 1, std::string("\x04\x01\x00\x03\x02\x03\x04\x00\x00\x02\x01\x01"
+                                                             "\x00\x00\x08\x05\x00\x01", 18)));
+    ok = ok && Write("rle4.bmp", Bmp(8, 2, 4, 2, std::string("\x08\x12\x00\x00\x04\x34\x00\x01", 8)));
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(pal);
+
+    const std::string bmp = Read("rgb24.bmp"), png = Read("rgb.png"), jpg = Read("baseline.jpg");
+    ok = ok && Write("cut.bmp", bmp.substr(0, bmp.size() - 7));
+    ok = ok && Write("tall.bmp", Bmp(16400, 32767, 32, 0, std::string(16, '\x40')));
+    ok = ok && Write("wide.bmp", Bmp(60000, 40000, 24, 0, std::string(16, '\x40')));
+    ok = ok && Write("claim.jpg", TinyJpeg(40000, 8000));
+    ok = ok && Write("flat.jpg", TinyJpeg(4096, 4096));
+    const size_t sos = jpg.find("\xFF\xDA");
+    if (sos != std::string::npos && sos + 4 < jpg.size()) {
+        const size_t scan =
+            sos + 2 + (static_cast<unsigned char>(jpg[sos + 2]) << 8 | static_cast<unsigned char>(jpg[sos + 3]));
+        ok = ok && Write("quarter.jpg", jpg.substr(0, scan + (jpg.size() - 2 - scan) / 4) + "\xFF\xD9");
+    }
+    ok = ok && Write("cut.png", png.substr(0, png.size() / 2));
+    std::string bigPng = png;  // IHDR claims 4096 x 4096
+    bigPng[18] = 0x10;
+    bigPng[22] = 0x10;
+    ok = ok && Write("claim.png", bigPng);
+    if (!ok) {
+        std::fprintf(stderr, "make_fuzz_seeds: cannot write the seeds in %s\n", folder.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,404 @@
+// Damaged and oversized picture files, each loaded in a child process under a
+// memory limit so that a load that would take gigabytes fails the test rather
+// than the machine; extreme tile arguments; and valid files decoding to the
+// pixels SDL_image gives.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <fcntl.h>
+#include <jpeglib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/platform/kit_fixture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PORTECA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PORTECA_ASAN 1
+#endif
+#endif
+#ifndef PORTECA_ASAN
+#define PORTECA_ASAN 0
+#endif
+
+using kit_test::Format;
+using kit_test::KitTest;
+
+namespace {
+
+void Put16(std::string& s, size_t at, uint32_t v) {
+    s[at] = static_cast<char>(v);
+    s[at + 1] = static_cast<char>(v >> 8);
+}
+void Put32(std::string& s, size_t at, uint32_t v) {
+    Put16(s, at, v & 0xFFFF);
+    Put16(s, at + 2, v >> 16);
+}
+
+// An uncompressed BMP header (file header and BITMAPINFOHEADER) followed by
+// `pixelBytes` bytes of pixels, whatever the header says.
+std::string Bmp(int width, int height, int bpp, size_t pixelBytes) {
+    std::string s(54 + pixelBytes, '\x40');
+    s[0] = 'B';
+    s[1] = 'M';
+    Put32(s, 2, static_cast<uint32_t>(s.size()));
+    Put32(s, 6, 0);
+    Put32(s, 10, 54);
+    Put32(s, 14, 40);
+    Put32(s, 18, static_cast<uint32_t>(width));
+    Put32(s, 22, static_cast<uint32_t>(height));
+    Put16(s, 26, 1);
+    Put16(s, 28, static_cast<uint32_t>(bpp));
+    for (size_t i = 30; i < 54; ++i) s[i] = 0;
+    return s;
+}
+
+// A run-length BMP (8 bits, grey palette) whose data is only "end of bitmap":
+// the whole picture is palette entry 0.
+std::string BlankRleBmp(int width, int height) {
+    std::string s = Bmp(width, height, 8, 1024 + 2);
+    Put32(s, 10, 54 + 1024);
+    Put32(s, 30, 1);  // RLE8
+    for (uint32_t i = 0; i < 256; ++i) Put32(s, 54 + 4 * i, i * 0x010101u);
+    s[s.size() - 2] = 0;
+    s[s.size() - 1] = 1;
+    return s;
+}
+
+// The smallest grey baseline JPEG: one table of each kind, each with one code
+// of one bit, so every zero bit pair of the scan is a flat block; 148 bytes.
+std::string TinyJpeg(int width, int height) {
+    std::string s = "\xFF\xD8";
+    s += std::string("\xFF\xDB\x00\x43\x00", 5) + std::string(64, '\x01');  // DQT
+    s += std::string("\xFF\xC0\x00\x0B\x08", 5);                            // SOF0
+    s += static_cast<char>(height >> 8);
+    s += static_cast<char>(height);
+    s += static_cast<char>(width >> 8);
+    s += static_cast<char>(width);
+    s += std::string("\x01\x01\x11\x00", 4);
+    for (int table : {0x00, 0x10}) {  // DHT: DC, AC
+        s += std::string("\xFF\xC4\x00\x14", 4);
+        s += static_cast<char>(table);
+        s += std::string("\x01", 1) + std::string(15, '\0');  // one code of one bit
+        s += std::string(1, '\0');                           // for symbol 0
+    }
+    s += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10);  // SOS
+    s += std::string(8, '\0');
+    s += "\xFF\xD9";
+    return s;
+}
+
+// Noise, so that any cut falls inside compressed pixels.
+std::vector<uint32_t> Noise(int w, int h) {
+    std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+    uint32_t seed = 99;
+    for (uint32_t& p : px) p = (seed = seed * 1103515245u + 12345u) >> 8;
+    return px;
+}
+
+// Writes a JPEG through libjpeg with the choices SDL_image's writer does not offer.
+bool WriteJpeg(const std::string& path, int w, int h, bool grey, bool progressive) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    jpeg_compress_struct c;
+    jpeg_error_mgr e;
+    c.err = jpeg_std_error(&e);
+    jpeg_create_compress(&c);
+    jpeg_stdio_dest(&c, f);
+    c.image_width = static_cast<JDIMENSION>(w);
+    c.image_height = static_cast<JDIMENSION>(h);
+    c.input_components = grey ? 1 : 3;
+    c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 80, TRUE);
+    if (progressive) jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    const std::vector<uint32_t> px = Noise(w, h);
+    std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
+    while (c.next_scanline < c.image_height) {
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = px[static_cast<size_t>(c.next_scanline) * w + x];
+            for (int k = 0; k < c.input_components; ++k)
+                row[static_cast<size_t>(x) * c.input_components + k] = static_cast<uint8_t>(p >> (16 - 8 * k));
+        }
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    return std::fclose(f) == 0;
+}
+
+// What became of a load made in a child process.
+struct ChildLoad {
+    bool finished = false;  // exited normally rather than by a signal
+    int result = 0;         // what LoadImage returned, clipped to -1, 0 or 1
+    long growthKb = 0;      // how far its peak memory rose during the load
+    std::string log;        // what it wrote on standard error
+};
+
+long PeakKb() {
+    struct rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+long AddressSpaceBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    statm >> pages;
+    return pages * sysconf(_SC_PAGESIZE);
+}
+
+class ImageFilesTest : public KitTest {
+protected:
+    // Loads `name` in a child whose address space may grow by `limitMb` at most
+    // (the limit does not hold under AddressSanitizer, which maps terabytes).
+    // `thenLoad`, if given, is loaded after it and must succeed.
+    ChildLoad LoadInChild(const std::string& name, long limitMb, const std::string& thenLoad = "") {
+        ChildLoad out;
+        const std::string logPath = Path("child.log");
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int fd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(fd, 2);
+            alarm(120);
+            if (!PORTECA_ASAN) {
+                const rlim_t limit = static_cast<rlim_t>(AddressSpaceBytes() + (limitMb << 20));
+                struct rlimit r = {limit, limit};
+                setrlimit(RLIMIT_AS, &r);
+            }
+            headless::SetQuiet(false);
+            const long before = PeakKb();
+            const int h = LoadImage(Path(name).c_str(), 0);
+            const long growth = PeakKb() - before;
+            int status = h < 0 ? 0 : 1;
+            if (!thenLoad.empty() && LoadImage(Path(thenLoad).c_str(), 0) <= 0) status = 2;
+            FILE* g = std::fopen(Path("child.kb").c_str(), "w");
+            if (g) {
+                std::fprintf(g, "%ld\n", growth);
+                std::fclose(g);
+            }
+            _exit(status);
+        }
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid) return out;
+        out.finished = WIFEXITED(status);
+        out.result = out.finished ? (WEXITSTATUS(status) == 0 ? -1 : WEXITSTATUS(status) == 1 ? 1 : 2) : 0;
+        std::ifstream kb(Path("child.kb"));
+        kb >> out.growthKb;
+        out.log = kit_test::ReadBytes(logPath);
+        std::filesystem::remove(Path("child.kb"));
+        return out;
+    }
+
+    size_t Lines(const std::string& s) const {
+        size_t n = 0;
+        for (char c : s) n += c == '\n';
+        return n;
+    }
+    bool MentionsMemory(std::string s) const {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s.find("memory") != std::string::npos;
+    }
+};
+
+TEST_F(ImageFilesTest, DamagedAndOversizedFilesGiveMinusOneCheaply) {
+    ASSERT_TRUE(kit_test::WritePicture(Path("noise.png"), 64, 64, Noise(64, 64), Format::Png));
+    ASSERT_TRUE(kit_test::WritePicture(Path("noise.jpg"), 64, 64, Noise(64, 64), Format::Jpeg));
+    const std::string png = kit_test::ReadBytes(Path("noise.png"));
+    const std::string jpg = kit_test::ReadBytes(Path("noise.jpg"));
+
+    // A quarter of the way into the scan, then the end marker.
+    const size_t sos = jpg.find("\xFF\xDA");
+    ASSERT_NE(sos, std::string::npos);
+    const size_t scan =
+        sos + 2 + ((static_cast<unsigned char>(jpg[sos + 2]) << 8) | static_cast<unsigned char>(jpg[sos + 3]));
+    const std::string quarterScan = jpg.substr(0, scan + (jpg.size() - 2 - scan) / 4) + "\xFF\xD9";
+
+    // Past the size bound, with a valid header: only the size refuses it, and
+    // it is never read (a sparse file, so it costs no disk).
+    const std::string valid = Bmp(4, 4, 24, 48);
+    ASSERT_TRUE(kit_test::WriteBytes(Path("huge.bmp"), valid));
+    ASSERT_EQ(truncate(Path("huge.bmp").c_str(), (64LL << 20) + 1), 0);
+    std::filesystem::create_directory(Path("folder.bmp"));
+
+    struct Case {
+        std::string name, what, bytes;
+        bool write;
+    };
+    std::vector<Case> cases = {
+        {"tall.bmp", "BMP 16400 x 32767 x 32 bits in 70 bytes", Bmp(16400, 32767, 32, 16), true},
+        {"wide.bmp", "BMP 60000 x 40000 in 70 bytes", Bmp(60000, 40000, 24, 16), true},
+        {"short.bmp", "BMP 4000 x 4000 holding one row", Bmp(4000, 4000, 24, 12000), true},
+        {"upside.bmp", "top-down BMP of INT_MIN rows", Bmp(16, INT_MIN, 24, 64), true},
+        {"claim.jpg", "JPEG header claiming 40000 x 8000 in 148 bytes", TinyJpeg(40000, 8000), true},
+        {"flat.jpg", "JPEG of 4096 x 4096 with 32 blocks of data", TinyJpeg(4096, 4096), true},
+        {"quarter.jpg", "JPEG cut a quarter into its scan, end marker appended", quarterScan, true},
+        {"cut.jpg", "JPEG cut in its scan", jpg.substr(0, jpg.size() * 3 / 4), true},
+        {"huge.bmp", "a file over 64 MB", "", false},
+        {"folder.bmp", "a folder", "", false},
+        {"empty.png", "an empty file", "", true},
+    };
+    for (size_t cut : {size_t{8}, size_t{30}, size_t{40}, png.size() / 3, png.size() / 2, png.size() - 13,
+                       png.size() - 1})
+        cases.push_back({"cut" + std::to_string(cut) + ".png", "PNG cut at " + std::to_string(cut) + " of " +
+                         std::to_string(png.size()), png.substr(0, cut), true});
+    std::string bigPng = png;  // IHDR claims 4096 x 4096 over 64 x 64 of data
+    bigPng[18] = 0x10;
+    bigPng[22] = 0x10;
+    cases.push_back({"big.png", "PNG header claiming 4096 x 4096 over 12 KB", bigPng, true});
+
+    for (const Case& c : cases) {
+        if (c.write) {
+            ASSERT_TRUE(kit_test::WriteBytes(Path(c.name), c.bytes)) << c.what;
+        }
+        const ChildLoad r = LoadInChild(c.name, 256, "noise.png");
+        ASSERT_TRUE(r.finished) << c.what << ": the load crashed or hung\n" << r.log;
+        EXPECT_EQ(r.result, -1) << c.what << "\n" << r.log;
+        EXPECT_LT(r.growthKb, 16 * 1024) << c.what;
+        EXPECT_EQ(Lines(r.log), 1u) << c.what << ": one line for the maintainer\n" << r.log;
+        EXPECT_FALSE(MentionsMemory(r.log)) << c.what << ": refused for its size, not by running out\n" << r.log;
+        EXPECT_NE(r.log.find(c.name), std::string::npos) << c.what << "\n" << r.log;
+    }
+}
+
+TEST_F(ImageFilesTest, SizesUpToTheLimitsLoadAndOnePastThemIsRefused) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int w, h;  // 0 when it is refused
+    } const cases[] = {
+        {"side.bmp", Bmp(32767, 1, 24, 98304), 32767, 1},
+        {"side-past.bmp", Bmp(32768, 1, 24, 98304), 0, 0},
+        {"tall.bmp", Bmp(1, 32767, 24, 4 * 32767), 1, 32767},
+        {"tall-past.bmp", Bmp(1, 32768, 24, 4 * 32768), 0, 0},
+        {"area.bmp", BlankRleBmp(4096, 4096), 4096, 4096},
+        {"area-past.bmp", BlankRleBmp(4097, 4096), 0, 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(kit_test::WriteBytes(Path(c.name), c.bytes));
+        const int image = LoadImage(Path(c.name).c_str(), 0);
+        int w = 0, h = 0;
+        GetImageSize(image, &w, &h);
+        EXPECT_EQ(image > 0, c.w > 0) << c.name;
+        EXPECT_EQ(w, c.w) << c.name;
+        EXPECT_EQ(h, c.h) << c.name;
+    }
+}
+
+TEST_F(ImageFilesTest, RunningOutOfMemoryFailsTheLoadAndNotTheGame) {
+    if (PORTECA_ASAN) GTEST_SKIP() << "the address space limit does not hold under AddressSanitizer";
+    // 3000 x 3000 needs about 72 MB at its peak: with 40 SDL's conversion
+    // fails, with 64 the kit's own copy of the pixels does.
+    ASSERT_TRUE(kit_test::WritePicture(Path("large.png"), 3000, 3000,
+                                       std::vector<uint32_t>(3000u * 3000u, 0x336699), Format::Png));
+    ASSERT_TRUE(kit_test::WritePicture(Path("small.png"), 8, 8, Noise(8, 8), Format::Png));
+    for (long limitMb : {40L, 64L}) {
+        const ChildLoad r = LoadInChild("large.png", limitMb, "small.png");
+        ASSERT_TRUE(r.finished) << limitMb << " MB: the load ended the program\n" << r.log;
+        EXPECT_EQ(r.result, -1) << limitMb << " MB: " << r.log;
+        EXPECT_EQ(Lines(r.log), 1u) << limitMb << " MB: " << r.log;
+        EXPECT_TRUE(MentionsMemory(r.log)) << limitMb << " MB: " << r.log;
+    }
+}
+
+TEST_F(ImageFilesTest, ValidFilesDecodeToTheSamePixelsAsSdlImage) {
+    struct Case {
+        const char* name;
+        int w, h;
+        Format format;
+        bool libjpeg, grey, progressive;
+    } const cases[] = {
+        {"rgb.bmp", 37, 19, Format::Bmp, false, false, false},
+        {"rgb.png", 37, 19, Format::Png, false, false, false},
+        {"sdl.jpg", 37, 19, Format::Jpeg, false, false, false},
+        {"grey.jpg", 33, 17, Format::Jpeg, true, true, false},
+        {"progressive.jpg", 53, 41, Format::Jpeg, true, false, true},
+    };
+    for (const Case& c : cases) {
+        if (c.libjpeg) {
+            ASSERT_TRUE(WriteJpeg(Path(c.name), c.w, c.h, c.grey, c.progressive)) << c.name;
+        } else {
+            ASSERT_TRUE(kit_test::WritePicture(Path(c.name), c.w, c.h, Noise(c.w, c.h), c.format)) << c.name;
+        }
+        SDL_Surface* loaded = IMG_Load(Path(c.name).c_str());
+        ASSERT_NE(loaded, nullptr) << c.name;
+        SDL_Surface* want = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(want, nullptr);
+        const int image = LoadImage(Path(c.name).c_str(), 0);
+        ASSERT_GT(image, 0) << c.name;
+        int w = 0, h = 0;
+        GetImageSize(image, &w, &h);
+        EXPECT_EQ(w, c.w) << c.name;
+        EXPECT_EQ(h, c.h) << c.name;
+        Fill(0);
+        DrawImageStretched(0, 0, c.w, c.h, image, 0);
+        int differ = 0;
+        for (int y = 0; y < c.h; ++y) {
+            for (int x = 0; x < c.w; ++x) {
+                const uint32_t px =
+                    static_cast<const uint32_t*>(want->pixels)[static_cast<size_t>(y) * want->pitch / 4 + x];
+                differ += (px & 0xFFFFFFu) != kit_test::Rgb(x, y);
+            }
+        }
+        EXPECT_EQ(differ, 0) << c.name;
+        SDL_FreeSurface(want);
+    }
+}
+
+TEST_F(ImageFilesTest, ExtremeTileArgumentsGiveMinusOneWithoutOverflow) {
+    ASSERT_TRUE(kit_test::WritePicture(Path("sheet.bmp"), 4, 4, Noise(4, 4), Format::Bmp));
+    struct Case {
+        const char* what;
+        int count, perRow, rows, w, h;
+    } const cases[] = {
+        {"a grid of INT_MAX x INT_MAX", 4, INT_MAX, INT_MAX, 1, 1},
+        {"a grid whose cell count overflows", 4, 65536, 65536, 1, 1},
+        {"cells of INT_MAX", 4, 2, 2, INT_MAX, INT_MAX},
+        {"cells of INT_MIN", 4, 2, 2, INT_MIN, INT_MIN},
+        {"a negative grid", 4, -2, -2, 1, 1},
+        {"a grid of INT_MIN rows", 4, INT_MIN, INT_MIN, 1, 1},
+    };
+    for (const Case& c : cases) {
+        int out[4] = {7, 7, 7, 7};
+        EXPECT_EQ(LoadImageTiles(Path("sheet.bmp").c_str(), c.count, c.perRow, c.rows, c.w, c.h, out, 0), -1)
+            << c.what;
+        EXPECT_EQ(out[3], -1) << c.what;
+    }
+    int out[1] = {7};
+    EXPECT_EQ(LoadImageTiles(Path("sheet.bmp").c_str(), INT_MIN, 1, 1, 1, 1, out, 0), -1);
+    EXPECT_EQ(out[0], 7) << "a negative count writes nothing";
+    int corner[4] = {};
+    ASSERT_EQ(LoadImageTiles(Path("sheet.bmp").c_str(), 4, 2, 2, 2, 2, corner, 0), 0);
+    EXPECT_EQ(CutImage(INT_MAX, INT_MAX, INT_MAX, INT_MAX, corner[3]), -1);
+    EXPECT_EQ(CutImage(1, 1, INT_MAX, INT_MAX, corner[3]), -1);
+    EXPECT_EQ(CutImage(INT_MIN, 0, 1, 1, corner[3]), -1);
+    EXPECT_GT(CutImage(1, 1, 1, 1, corner[3]), 0);
+}
+
+TEST_F(ImageFilesTest, TilesPastTheHandleBoundFailWholeAndLeaveTheKitWorking) {
+    // 1 x 1 tiles of a 300 x 300 sheet: 90,000 handles, more than the kit keeps.
+    ASSERT_TRUE(kit_test::WritePicture(Path("sheet.png"), 300, 300, Noise(300, 300), Format::Png));
+    std::vector<int> tiles(90000, 7);
+    EXPECT_EQ(LoadImageTiles(Path("sheet.png").c_str(), 90000, 300, 300, 1, 1, tiles.data(), 0), -1);
+    EXPECT_EQ(tiles.front(), -1);
+    EXPECT_EQ(tiles.back(), -1);
+    int four[4] = {};
+    EXPECT_EQ(LoadImageTiles(Path("sheet.png").c_str(), 4, 2, 2, 150, 150, four, 0), 0) << "cuts already made stay";
+}
+
+}  // namespace
