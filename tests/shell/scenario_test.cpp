@@ -34,7 +34,9 @@ class ScenarioRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / (std::string("porteca_scenario_") + info->name());
+        // Other checkouts may run the same tests at once.
+        dir_ = fs::temp_directory_path() /
+               (std::string("porteca_scenario_") + info->name() + "_" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "data");
     }

@@ -1,6 +1,7 @@
 // The soak's checker: it passes a real run's dumps and names each broken
 // invariant of a dump edited to break it.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -26,7 +27,8 @@ class SoakCheckTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / (std::string("porteca_soak_check_") + info->name());
+        dir_ = fs::temp_directory_path() /
+               (std::string("porteca_soak_check_") + info->name() + "_" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         // One dump on the strategy screen, where the selection is tested too.
@@ -99,13 +101,14 @@ TEST_F(SoakCheckTest, EachBrokenInvariantIsNamed) {
          "above its maxHp"},
         {"a general without its soldiers' owner", Edited("\"owner\": 0", "\"owner\": 3") + "\n" + last_,
          "serves country 3"},
-        {"another country's general selected", Edited("\"selectedGeneral\": 0", "\"selectedGeneral\": 2") + "\n" + last_,
-         "selected general 2"},
+        {"another country's general selected",
+         Edited("\"selectedGeneral\": 0", "\"selectedGeneral\": 2") + "\n" + last_, "selected general 2"},
         {"an inactive country selected", Edited("\"selectedCountry\": -1", "\"selectedCountry\": 1") + "\n" + last_,
          "selected country 1"},
         {"the turn count going back", Edited("\"turnCount\": 0", "\"turnCount\": 3") + "\n" + dump_ + "\n" + last_,
          "went back from 3 to 0"},
-        {"a spawn flag going back", Edited("\"kingdomSpawned\": 0", "\"kingdomSpawned\": 1") + "\n" + dump_ + "\n" + last_,
+        {"a spawn flag going back",
+         Edited("\"kingdomSpawned\": 0", "\"kingdomSpawned\": 1") + "\n" + dump_ + "\n" + last_,
          "kingdom's spawn flag went back"},
         {"a run that did not finish", dump_ + "\n", "did not finish"},
         {"an exit other than 0", dump_ + "\n{\"exit\": -1, \"presented\": 0, \"calls\": 0}\n", "exit -1"},

@@ -1,6 +1,7 @@
 // The soak's scenarios: one seed gives one script, which the runner takes,
 // with every pointer inside the window and the dumps in call order.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -86,7 +87,8 @@ TEST(SoakScriptTest, TheRunnerTakesTheScript) {
         EXPECT_GT(mice, presses) << seed << ": every press is let go";
 
         // The whole script parses; the first frames of the game run.
-        const fs::path path = fs::temp_directory_path() / (std::string("porteca_soak_script_") + seed + ".scn");
+        const fs::path path = fs::temp_directory_path() /
+                              (std::string("porteca_soak_script_") + seed + "_" + std::to_string(getpid()) + ".scn");
         std::ofstream(path) << kept << "end 300\n";
         const Output run = Capture(std::string("'") + PORTECA_SCENARIO + "' --data '" + PORTECA_RUN_DIR + "' '" +
                                    path.string() + "' 2>&1 | tail -n 1");
