@@ -35,7 +35,13 @@ Output Capture(const std::string& command) {
 
 Output Script(const std::string& seed) {
     const fs::path tool = fs::path(PORTECA_SCENARIO).parent_path() / "porteca-soak-script";
-    return Capture("'" + tool.string() + "' --data '" + PORTECA_RUN_DIR + "' " + seed + " 2>&1");
+    // Appended in steps: GCC 12 at -O3 warns falsely on a literal plus a string.
+    std::string command = "'";
+    command += tool.string();
+    command += "' --data '" PORTECA_RUN_DIR "' ";
+    command += seed;
+    command += " 2>&1";
+    return Capture(command);
 }
 
 std::vector<std::string> Words(const std::string& line) {
