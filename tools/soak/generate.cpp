@@ -45,6 +45,7 @@ public:
         if (r_.Chance(10)) Line("clock " + std::to_string(4294967295u - r_.Next() % 100000u));
         const int length = r_.Chance(20) ? r_.Between(1000, 8000) : r_.Between(8000, 50000);
         dumpEvery_ = r_.Between(5, 40);
+        hurry_ = r_.Chance(30);  // ends many turns, to reach the empire's entry and later
 
         // The title ends at the first left press anywhere.
         call_ = r_.Between(1, 30);
@@ -118,7 +119,7 @@ private:
     // What a player does in a battle: charge or guard now and then, and the
     // offer at its end.
     void Fight() {
-        const int end = call_ + r_.Between(100, 1500);
+        const int end = call_ + r_.Between(50, 600);
         while (call_ < end) {
             if (r_.Chance(60)) {
                 Press(Point(r_.Pick(t_.specials)), Hold(), r_.Between(20, 400));
@@ -131,6 +132,10 @@ private:
     }
 
     void Act() {
+        if (hurry_ && r_.Chance(40)) {
+            Press(Point(t_.turnEnd), r_.Between(1, 4), r_.Between(1, 30));
+            return;
+        }
         const int roll = r_.Between(1, 100);
         if (roll <= 14) {
             // A general, a country, and the attack.
@@ -150,7 +155,7 @@ private:
         } else if (roll <= 36) {
             // A defender for an enemy's attack, who then fights.
             Press(Point(Cell()), Hold(), r_.Between(1, 10));
-            if (r_.Chance(50)) Fight();
+            if (r_.Chance(30)) Fight();
         } else if (roll <= 46) {
             Press(Point(Cell()), Hold(), Wait());
         } else if (roll <= 52) {
@@ -181,7 +186,7 @@ private:
             call_ += Wait();
         } else {
             Mouse(call_, Point(Rect{0, 0, 799, 599}), "");
-            call_ += r_.Between(50, 1500);
+            call_ += r_.Between(50, 800);
         }
     }
 
@@ -204,6 +209,7 @@ private:
     Random& r_;
     int call_ = 1;
     int dumpEvery_ = 10;
+    bool hurry_ = false;
     int nextDump_ = 1;
 };
 
