@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
                      error.line, error.message.c_str());
         return ExitBadScenario;
     }
+    std::string().swap(text);  // only the parsed script is kept while the game runs
 
     char startDir[4096];
     if (getcwd(startDir, sizeof startDir) == nullptr) {
