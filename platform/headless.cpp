@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <set>
 
 #include "platform/backend.h"
@@ -21,12 +22,46 @@ struct KeyEvent {
     bool down;
 };
 
+// Events of one kind in call order, played with a cursor so that a call costs
+// the same however long the script. Events of one call keep the order they were
+// added in; an event added for a call already past is never played.
+template <class Event>
+class Timeline {
+public:
+    void Clear() {
+        events_.clear();
+        next_ = 0;
+        sorted_ = true;
+    }
+
+    void Add(const Event& e) {
+        if (!events_.empty() && e.call < events_.back().call) sorted_ = false;
+        events_.push_back(e);
+    }
+
+    template <class Apply>
+    void Play(int call, Apply apply) {
+        if (!sorted_) {
+            std::stable_sort(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(),
+                             [](const Event& a, const Event& b) { return a.call < b.call; });
+            sorted_ = true;
+        }
+        while (next_ < events_.size() && events_[next_].call < call) ++next_;
+        while (next_ < events_.size() && events_[next_].call == call) apply(events_[next_++]);
+    }
+
+private:
+    std::vector<Event> events_;
+    size_t next_ = 0;  // the first event not yet played
+    bool sorted_ = true;
+};
+
 class Headless final : public KitBackend {
 public:
     void Reset() {
-        mice.clear();
-        keyEvents.clear();
-        closeCalls.clear();
+        mice.Clear();
+        keyEvents.Clear();
+        closeFrom = std::numeric_limits<int>::max();
         keyFailCalls.clear();
         hook = nullptr;
         clockStart = 0;
@@ -47,21 +82,17 @@ public:
 
     void Count() override {
         ++calls;
-        for (const MouseEvent& m : mice)
-            if (m.call == calls) {
-                mouseX = m.x;
-                mouseY = m.y;
-                mouseButtons = m.buttons;
-            }
-        for (const KeyEvent& k : keyEvents)
-            if (k.call == calls) keys[k.scanCode] = k.down ? 1 : 0;
+        mice.Play(calls, [this](const MouseEvent& m) {
+            mouseX = m.x;
+            mouseY = m.y;
+            mouseButtons = m.buttons;
+        });
+        keyEvents.Play(calls, [this](const KeyEvent& k) { keys[k.scanCode] = k.down ? 1 : 0; });
     }
 
     bool Pump() override {
         if (hook) hook(calls);
-        for (int c : closeCalls)
-            if (calls >= c) return false;
-        return true;
+        return calls < closeFrom;
     }
 
     void Present(const uint32_t* frame) override {
@@ -98,9 +129,9 @@ public:
     bool Recording() const override { return recording; }
     int CallNumber() const override { return calls; }
 
-    std::vector<MouseEvent> mice;
-    std::vector<KeyEvent> keyEvents;
-    std::vector<int> closeCalls;
+    Timeline<MouseEvent> mice;
+    Timeline<KeyEvent> keyEvents;
+    int closeFrom = std::numeric_limits<int>::max();  // the earliest close call
     std::set<int> keyFailCalls;
     std::function<void(int)> hook;
     uint32_t clockStart = 0, readings = 0, seed = 1;
@@ -139,11 +170,11 @@ void SetKitInitFails(bool fails) { H().initFails = fails; }
 void SetQuiet(bool quiet) { kit::SetQuiet(quiet); }
 void SetRecording(bool on) { H().recording = on; }
 
-void MouseAt(int call, int x, int y, int buttons) { H().mice.push_back({call, x, y, buttons}); }
+void MouseAt(int call, int x, int y, int buttons) { H().mice.Add({call, x, y, buttons}); }
 void KeyAt(int call, int scanCode, bool down) {
-    if (scanCode >= 0 && scanCode < 256) H().keyEvents.push_back({call, scanCode, down});
+    if (scanCode >= 0 && scanCode < 256) H().keyEvents.Add({call, scanCode, down});
 }
-void CloseAt(int call) { H().closeCalls.push_back(call); }
+void CloseAt(int call) { H().closeFrom = std::min(H().closeFrom, call); }
 void KeyFailAt(int call) { H().keyFailCalls.insert(call); }
 void OnCall(std::function<void(int call)> hook) { H().hook = std::move(hook); }
 

@@ -4,7 +4,9 @@
 //
 // The timeline counts ProcessMessage calls from 1. An event "at call C" is in
 // force from the moment call C is made; events of one kind stay in force until a
-// later event of that kind replaces them.
+// later event of that kind replaces them. Events may be given in any order; those
+// of one call play in the order given, and one given for a call already begun
+// never plays.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +37,7 @@ void SetSeed(uint32_t seed);
 void SetClockStart(uint32_t firstReading);  // the first GetMilliseconds reading
 void SetKitInitFails(bool fails);
 void SetQuiet(bool quiet);                  // mute the kit's standard-error log
-void SetRecording(bool on);                 // keep the call record (on after Install)
+void SetRecording(bool on);                 // keep the call record (on after Install; it grows every call)
 
 void MouseAt(int call, int x, int y, int buttons);
 void KeyAt(int call, int scanCode, bool down);

@@ -1,5 +1,8 @@
 // The scenario runner, run as its own program.
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -31,7 +34,9 @@ class ScenarioRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / (std::string("porteca_scenario_") + info->name());
+        // Other checkouts may run the same tests at once.
+        dir_ = fs::temp_directory_path() /
+               (std::string("porteca_scenario_") + info->name() + "_" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "data");
     }
@@ -114,6 +119,67 @@ TEST_F(ScenarioRunnerTest, UsageErrors) {
     EXPECT_EQ(WEXITSTATUS(std::system(("'" + runner + "' 2>/dev/null").c_str())), 2) << "no script";
     EXPECT_EQ(WEXITSTATUS(std::system(("'" + runner + "' /nonexistent/script 2>/dev/null").c_str())), 2)
         << "unreadable script";
+}
+
+TEST_F(ScenarioRunnerTest, AFolderIsNoScript) {
+    // It opens like a file; only its first read fails.
+    const std::string runner = PORTECA_SCENARIO;
+    const fs::path out = dir_ / "out.txt";
+    const fs::path err = dir_ / "err.txt";
+    const std::string command = "'" + runner + "' --data '" + (dir_ / "data").string() + "' '" +
+                                (dir_ / "data").string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::ostringstream printed, errors;
+    printed << std::ifstream(out).rdbuf();
+    errors << std::ifstream(err).rdbuf();
+    EXPECT_EQ(printed.str(), "") << "no game ran";
+    EXPECT_EQ(errors.str(), "porteca-scenario: cannot read " + (dir_ / "data").string() + ": Is a directory\n");
+}
+
+TEST_F(ScenarioRunnerTest, DumpsComeInCallOrderAndInScriptOrderWithinACall) {
+    const fs::path shot = dir_ / "at3.png";
+    const RunResult r = Run("at 5 dump\nat 3 shot " + shot.string() + "\nat 3 dump\nat 2 dump\nat 3 dump\nend 6\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    ASSERT_EQ(r.lines.size(), 5u);
+    std::vector<double> calls;
+    for (size_t i = 0; i + 1 < r.lines.size(); ++i) calls.push_back(JsonReader::Read(r.lines[i])["call"].number);
+    EXPECT_EQ(calls, (std::vector<double>{2, 3, 3, 5}));
+    EXPECT_TRUE(fs::exists(shot));
+}
+
+// The peak memory of one run of the runner, in kB.
+long PeakKilobytes(const std::string& script, const fs::path& dir) {
+    const fs::path scriptPath = dir / "peak.txt";
+    std::ofstream(scriptPath) << script;
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execl(PORTECA_SCENARIO, PORTECA_SCENARIO, "--data", PORTECA_RUN_DIR, scriptPath.c_str(), nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+TEST_F(ScenarioRunnerTest, ALongerGameTakesNoMoreMemory) {
+    // A record of the kit's calls would grow by tens of kilobytes a frame of the
+    // strategy screen; nothing else the runner keeps grows with the game.
+    auto game = [](int calls) {
+        return "at 2 mouse 400 300 left\nat 3 mouse 10 10\nat " + std::to_string(calls - 1) + " dump\nend " +
+               std::to_string(calls) + "\n";
+    };
+    const long shortGame = PeakKilobytes(game(500), dir_);
+    const long longGame = PeakKilobytes(game(6500), dir_);
+    ASSERT_GT(shortGame, 0);
+    ASSERT_GT(longGame, 0);
+    EXPECT_LT(longGame - shortGame, 32 * 1024) << "6000 more frames took " << (longGame - shortGame) << " kB";
 }
 
 void ExpectMembers(const Json& object, const std::vector<std::string>& names, const std::string& what) {

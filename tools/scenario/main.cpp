@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/headless.h"
 #include "shell/winmain.h"
@@ -39,6 +39,24 @@ void PrintLine(const std::string& line) {
 std::string Absolute(const std::string& path, const std::string& startDir) {
     if (!path.empty() && path[0] == '/') return path;
     return startDir + "/" + path;
+}
+
+// The whole file, or false with the reason: a folder opens like a file but
+// fails on the first read, which must not pass for an empty script.
+bool ReadWholeFile(const std::string& path, std::string* text, std::string* why) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, n);
+    const bool failed = std::ferror(file) != 0;
+    const int error = errno;
+    std::fclose(file);
+    if (failed) *why = std::strerror(error);
+    return !failed;
 }
 
 }  // namespace
@@ -75,15 +93,11 @@ int main(int argc, char** argv) {
         all << std::cin.rdbuf();
         text = all.str();
     } else {
-        std::ifstream file(scriptPath, std::ios::binary);
-        if (!file) {
-            std::fprintf(stderr, "porteca-scenario: cannot read %s: %s\n", scriptPath.c_str(),
-                         std::strerror(errno));
+        std::string why;
+        if (!ReadWholeFile(scriptPath, &text, &why)) {
+            std::fprintf(stderr, "porteca-scenario: cannot read %s: %s\n", scriptPath.c_str(), why.c_str());
             return ExitBadScenario;
         }
-        std::ostringstream all;
-        all << file.rdbuf();
-        text = all.str();
     }
 
     scenario::Script script;
@@ -93,6 +107,7 @@ int main(int argc, char** argv) {
                      error.line, error.message.c_str());
         return ExitBadScenario;
     }
+    std::string().swap(text);  // only the parsed script is kept while the game runs
 
     char startDir[4096];
     if (getcwd(startDir, sizeof startDir) == nullptr) {
@@ -105,6 +120,7 @@ int main(int argc, char** argv) {
     }
 
     headless::Install();
+    headless::SetRecording(false);  // nothing reads it, and a long game would fill memory
     if (script.seed) headless::SetSeed(*script.seed);
     if (script.clock) headless::SetClockStart(*script.clock);
     headless::SetKitInitFails(script.kitFails);
@@ -122,12 +138,22 @@ int main(int argc, char** argv) {
     }
     headless::CloseAt(closeCall);
 
-    // Dumps and shots, in the order of the script, at the start of their call.
+    // Dumps and shots, in the order of the script, at the start of their call;
+    // taken in call order with a cursor so that a call costs the same however
+    // long the script.
+    std::vector<const scenario::Event*> outputs;
+    for (const scenario::Event& e : script.events)
+        if (e.kind == scenario::Event::Dump || e.kind == scenario::Event::Shot) outputs.push_back(&e);
+    std::stable_sort(outputs.begin(), outputs.end(),
+                     [](const scenario::Event* a, const scenario::Event* b) { return a->call < b->call; });
+    size_t next = 0;
+
     bool shotFailed = false;
     const std::string start = startDir;
     headless::OnCall([&](int call) {
-        for (const scenario::Event& e : script.events) {
-            if (e.call != call) continue;
+        while (next < outputs.size() && outputs[next]->call < call) ++next;
+        for (; next < outputs.size() && outputs[next]->call == call; ++next) {
+            const scenario::Event& e = *outputs[next];
             if (e.kind == scenario::Event::Dump) {
                 PrintLine(scenario::DumpGameState(call));
             } else if (e.kind == scenario::Event::Shot) {

@@ -1,0 +1,107 @@
+// The soak's scenarios: one seed gives one script, which the runner takes,
+// with every pointer inside the window and the dumps in call order.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Output {
+    int status = -1;
+    std::string text;
+};
+
+Output Capture(const std::string& command) {
+    Output result;
+    FILE* out = popen(command.c_str(), "r");
+    if (out == nullptr) return result;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, out)) > 0) result.text.append(buffer, n);
+    const int status = pclose(out);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+Output Script(const std::string& seed) {
+    const fs::path tool = fs::path(PORTECA_SCENARIO).parent_path() / "porteca-soak-script";
+    // Appended in steps: GCC 12 at -O3 warns falsely on a literal plus a string.
+    std::string command = "'";
+    command += tool.string();
+    command += "' --data '" PORTECA_RUN_DIR "' ";
+    command += seed;
+    command += " 2>&1";
+    return Capture(command);
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+TEST(SoakScriptTest, OneSeedGivesOneScript) {
+    const Output first = Script("11");
+    ASSERT_EQ(first.status, 0) << first.text;
+    EXPECT_EQ(Script("11").text, first.text);
+    EXPECT_NE(Script("12").text, first.text);
+    for (const char* bad : {"", "-1", "4294967296", "7x"}) {
+        EXPECT_EQ(Script(bad).status, 2) << "seed '" << bad << "'";
+    }
+}
+
+TEST(SoakScriptTest, TheRunnerTakesTheScript) {
+    for (const char* seed : {"1", "2", "3", "4"}) {
+        const Output script = Script(seed);
+        ASSERT_EQ(script.status, 0) << script.text;
+        std::istringstream lines(script.text);
+        std::string line, kept;
+        int ends = 0, lastDump = 0, mice = 0, presses = 0;
+        while (std::getline(lines, line)) {
+            const std::vector<std::string> w = Words(line);
+            if (w.empty() || w[0][0] == '#') continue;
+            if (w[0] == "end") {
+                ++ends;
+                continue;  // replaced below by a short end
+            }
+            if (w[0] == "at" && w[2] == "dump") {
+                EXPECT_GE(std::stoi(w[1]), lastDump) << seed << ": " << line;
+                lastDump = std::stoi(w[1]);
+            }
+            if (w[0] == "at" && w[2] == "mouse") {
+                ++mice;
+                const int x = std::stoi(w[3]), y = std::stoi(w[4]);
+                EXPECT_TRUE(x >= 0 && x < 800 && y >= 0 && y < 600) << seed << ": " << line;
+                presses += w.size() > 5 ? 1 : 0;
+            }
+            kept += line + "\n";
+        }
+        EXPECT_EQ(ends, 1) << seed;
+        EXPECT_GT(presses, 20) << seed;
+        EXPECT_GT(mice, presses) << seed << ": every press is let go";
+
+        // The whole script parses; the first frames of the game run.
+        const fs::path path = fs::temp_directory_path() /
+                              (std::string("porteca_soak_script_") + seed + "_" + std::to_string(getpid()) + ".scn");
+        std::ofstream(path) << kept << "end 300\n";
+        const Output run = Capture(std::string("'") + PORTECA_SCENARIO + "' --data '" + PORTECA_RUN_DIR + "' '" +
+                                   path.string() + "' 2>&1 | tail -n 1");
+        fs::remove(path);
+        EXPECT_EQ(run.status, 0) << seed;
+        EXPECT_EQ(run.text.rfind("{\"exit\": 0, ", 0), 0u) << seed << ": " << run.text;
+    }
+}
+
+}  // namespace
