@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
+#include "tests/support/jpeg_writer.h"
 
 namespace {
 
@@ -86,33 +86,10 @@ SDL_Surface* Picture(int w, int h) {
 }
 
 bool WriteJpeg(const std::string& name, int w, int h, bool grey, bool progressive) {
-    FILE* f = std::fopen((folder + "/" + name).c_str(), "wb");
-    if (!f) return false;
-    jpeg_compress_struct c;
-    jpeg_error_mgr e;
-    c.err = jpeg_std_error(&e);
-    jpeg_create_compress(&c);
-    jpeg_stdio_dest(&c, f);
-    c.image_width = static_cast<JDIMENSION>(w);
-    c.image_height = static_cast<JDIMENSION>(h);
-    c.input_components = grey ? 1 : 3;
-    c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 75, TRUE);
-    if (progressive) jpeg_simple_progression(&c);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
-    while (c.next_scanline < c.image_height) {
-        for (int x = 0; x < w; ++x)
-            for (int k = 0; k < c.input_components; ++k)
-                row[static_cast<size_t>(x) * c.input_components + k] =
-                    static_cast<uint8_t>(Pixel(x, static_cast<int>(c.next_scanline)) >> (16 - 8 * k));
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    return std::fclose(f) == 0;
+    std::vector<uint32_t> rgb;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) rgb.push_back(Pixel(x, y));
+    return test_pictures::WriteJpeg(folder + "/" + name, w, h, rgb, grey, progressive);
 }
 
 }  // namespace

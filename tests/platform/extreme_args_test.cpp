@@ -194,19 +194,12 @@ TEST_F(ExtremeArgsTest, InvalidUtf8IsMeasuredAsDrawn) {
     EXPECT_TRUE(std::equal(cut.begin(), cut.end(), headless::BackBuffer()));
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define PORTECA_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PORTECA_ASAN 1
-#endif
-#endif
 
 // A text too big for the memory there is: nothing drawn, width 0, one line
 // on standard error, and the program goes on. Run in a child whose address
 // space is capped a little above what it uses.
 TEST_F(ExtremeArgsTest, TextBeyondMemoryIsLeftOut) {
-#ifdef PORTECA_ASAN
+#if PORTECA_ASAN
     GTEST_SKIP() << "AddressSanitizer reserves more address space than any cap leaves";
 #else
     int err[2];

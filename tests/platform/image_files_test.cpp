@@ -5,7 +5,6 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <fcntl.h>
-#include <jpeglib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,17 +19,8 @@
 #include <vector>
 
 #include "tests/platform/kit_fixture.h"
+#include "tests/support/jpeg_writer.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define PORTECA_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PORTECA_ASAN 1
-#endif
-#endif
-#ifndef PORTECA_ASAN
-#define PORTECA_ASAN 0
-#endif
 
 using kit_test::Format;
 using kit_test::KitTest;
@@ -107,37 +97,8 @@ std::vector<uint32_t> Noise(int w, int h) {
     return px;
 }
 
-// Writes a JPEG through libjpeg with the choices SDL_image's writer does not offer.
 bool WriteJpeg(const std::string& path, int w, int h, bool grey, bool progressive) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    jpeg_compress_struct c;
-    jpeg_error_mgr e;
-    c.err = jpeg_std_error(&e);
-    jpeg_create_compress(&c);
-    jpeg_stdio_dest(&c, f);
-    c.image_width = static_cast<JDIMENSION>(w);
-    c.image_height = static_cast<JDIMENSION>(h);
-    c.input_components = grey ? 1 : 3;
-    c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 80, TRUE);
-    if (progressive) jpeg_simple_progression(&c);
-    jpeg_start_compress(&c, TRUE);
-    const std::vector<uint32_t> px = Noise(w, h);
-    std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
-    while (c.next_scanline < c.image_height) {
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = px[static_cast<size_t>(c.next_scanline) * w + x];
-            for (int k = 0; k < c.input_components; ++k)
-                row[static_cast<size_t>(x) * c.input_components + k] = static_cast<uint8_t>(p >> (16 - 8 * k));
-        }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    return std::fclose(f) == 0;
+    return test_pictures::WriteJpeg(path, w, h, Noise(w, h), grey, progressive);
 }
 
 // What became of a load made in a child process.

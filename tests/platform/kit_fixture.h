@@ -12,6 +12,19 @@
 #include "platform/headless.h"
 #include "platform/kit.h"
 
+// Under AddressSanitizer an address-space limit does not hold, so the tests
+// that rely on one skip it there.
+#if defined(__SANITIZE_ADDRESS__)
+#define PORTECA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PORTECA_ASAN 1
+#endif
+#endif
+#ifndef PORTECA_ASAN
+#define PORTECA_ASAN 0
+#endif
+
 namespace kit_test {
 
 enum class Format { Bmp, Png, Jpeg };
