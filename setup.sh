@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 packages=(build-essential cmake pkg-config libgtest-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libfontconfig-dev fonts-ipafont-gothic libmp3lame-dev libpng-dev libjpeg-dev
-  libogg-dev libvorbis-dev libasound2-dev libx11-dev xvfb xauth x11-utils
+  libogg-dev libvorbis-dev libasound2-dev libx11-dev xvfb xauth x11-utils python3
   clang libclang-rt-dev)  # the second: clang's sanitizer and libFuzzer runtimes
 
 install_missing() {
