@@ -15,6 +15,7 @@
 
 #include "platform/headless.h"
 #include "platform/kit.h"
+#include "tests/shell/command_util.h"
 #include "tests/shell/json_reader.h"
 
 using shell_test::Json;
@@ -54,15 +55,9 @@ protected:
         command += std::string("'") + PORTECA_SCENARIO + "' --data '" + dataDir.string() + "' '" +
                    scriptPath.string() + "' 2>'" + errPath.string() + "'";
         RunResult result;
-        FILE* out = popen(command.c_str(), "r");
-        if (out == nullptr) return result;
-        std::string all;
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, out)) > 0) all.append(buffer, n);
-        const int status = pclose(out);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::istringstream lines(all);
+        const shell_test::CommandOutput ran = shell_test::RunCommand(command);
+        result.status = ran.status;
+        std::istringstream lines(ran.text);
         std::string line;
         while (std::getline(lines, line)) result.lines.push_back(line);
         std::ifstream err(errPath);

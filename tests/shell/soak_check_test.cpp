@@ -1,6 +1,5 @@
 // The soak's checker: it passes a real run's dumps and names each broken
 // invariant of a dump edited to break it.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +10,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "tests/shell/command_util.h"
 
 namespace {
 
@@ -35,12 +36,9 @@ protected:
         std::ofstream(dir_ / "game.scn") << "at 2 mouse 400 300 left\nat 3 mouse 10 10\nat 5 dump\nend 6\n";
         const std::string command = std::string("'") + PORTECA_SCENARIO + "' --data '" + PORTECA_RUN_DIR + "' '" +
                                     (dir_ / "game.scn").string() + "' 2>/dev/null";
-        FILE* out = popen(command.c_str(), "r");
-        ASSERT_NE(out, nullptr);
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, out)) > 0) run_.append(buffer, n);
-        ASSERT_EQ(pclose(out), 0);
+        const shell_test::CommandOutput ran = shell_test::RunCommand(command);
+        ASSERT_EQ(ran.status, 0);
+        run_ = ran.text;
         const size_t end = run_.find('\n');
         ASSERT_NE(end, std::string::npos);
         dump_ = run_.substr(0, end);
@@ -52,15 +50,8 @@ protected:
     Checked Check(const std::string& output) {
         std::ofstream(dir_ / "run.out") << output;
         const std::string command = "python3 '" + Checker.string() + "' '" + (dir_ / "run.out").string() + "'";
-        Checked result;
-        FILE* out = popen(command.c_str(), "r");
-        if (out == nullptr) return result;
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, out)) > 0) result.printed.append(buffer, n);
-        const int status = pclose(out);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+        const shell_test::CommandOutput ran = shell_test::RunCommand(command);
+        return Checked{ran.status, ran.text};
     }
 
     // The dump with the first `from` replaced by `to`.

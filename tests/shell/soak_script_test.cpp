@@ -1,6 +1,5 @@
 // The soak's scenarios: one seed gives one script, which the runner takes,
 // with every pointer inside the window and the dumps in call order.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,26 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/shell/command_util.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Output {
-    int status = -1;
-    std::string text;
-};
-
-Output Capture(const std::string& command) {
-    Output result;
-    FILE* out = popen(command.c_str(), "r");
-    if (out == nullptr) return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, out)) > 0) result.text.append(buffer, n);
-    const int status = pclose(out);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using Output = shell_test::CommandOutput;
+using shell_test::RunCommand;
 
 Output Script(const std::string& seed) {
     const fs::path tool = fs::path(PORTECA_SCENARIO).parent_path() / "porteca-soak-script";
@@ -41,7 +28,7 @@ Output Script(const std::string& seed) {
     command += "' --data '" PORTECA_RUN_DIR "' ";
     command += seed;
     command += " 2>&1";
-    return Capture(command);
+    return RunCommand(command);
 }
 
 std::vector<std::string> Words(const std::string& line) {
@@ -96,7 +83,7 @@ TEST(SoakScriptTest, TheRunnerTakesTheScript) {
         const fs::path path = fs::temp_directory_path() /
                               (std::string("porteca_soak_script_") + seed + "_" + std::to_string(getpid()) + ".scn");
         std::ofstream(path) << kept << "end 300\n";
-        const Output run = Capture(std::string("'") + PORTECA_SCENARIO + "' --data '" + PORTECA_RUN_DIR + "' '" +
+        const Output run = RunCommand(std::string("'") + PORTECA_SCENARIO + "' --data '" + PORTECA_RUN_DIR + "' '" +
                                    path.string() + "' 2>&1 | tail -n 1");
         fs::remove(path);
         EXPECT_EQ(run.status, 0) << seed;
