@@ -1,3 +1,0 @@
-#include "shell/winmain.h"
-
-int main() { return WinMain(); }
