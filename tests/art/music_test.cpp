@@ -15,6 +15,7 @@
 
 #include "tools/artgen/loudness.h"
 #include "tools/artgen/music.h"
+#include "tools/artgen/play.h"
 
 namespace {
 

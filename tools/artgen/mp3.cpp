@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "music.h"
+#include "play.h"
 #include "painters.h"
 
 namespace artgen {
