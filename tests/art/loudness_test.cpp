@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MeterCase{"absolute_gate", {{-72, 10}, {-36, 10}, {-23, 60}, {-36, 10}, {-72, 10}}, 48000, -23.0},
                       MeterCase{"gated_mean", {{-26, 20}, {-20, 20.1}, {-26, 20}}, 48000, -23.0},
                       MeterCase{"our_rate", {{-23, 20}}, 32000, -23.0},
-                      MeterCase{"our_rate_gated", {{-72, 10}, {-36, 10}, {-23, 60}, {-36, 10}, {-72, 10}}, 32000, -23.0}),
+                      MeterCase{"our_rate_gated", {{-72, 10}, {-36, 10}, {-23, 60}, {-36, 10}, {-72, 10}}, 32000,
+                                -23.0}),
     [](const ::testing::TestParamInfo<MeterCase>& info) { return std::string(info.param.name); });
 
 TEST(MeterTest, OneChannelIsOneSpeaker) {

@@ -50,7 +50,8 @@ double IntegratedLoudness(const std::vector<std::vector<float>>& channels, int r
     // The weighted square of every sample, summed over the channels.
     std::vector<double> power(n, 0.0);
     for (const std::vector<float>& ch : channels) {
-        Biquad speaker = Butterworth(rate, 150), shelf = Shelf(rate), rlb = HighPass(rate, 38.13547087602444, 0.5003270373238773);
+        Biquad speaker = Butterworth(rate, 150), shelf = Shelf(rate);
+        Biquad rlb = HighPass(rate, 38.13547087602444, 0.5003270373238773);
         for (size_t i = 0; i < n && i < ch.size(); ++i) {
             double x = ch[i];
             if (band == Band::Laptop) x = speaker.Run(x);

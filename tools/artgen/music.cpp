@@ -55,6 +55,13 @@ struct Composer {
     int Chord(int bar) const { return th.progression[bar % 8]; }
     double At(int bar, double beats) const { return (bar * 4 + beats) * beat; }
 
+    void Accompany(Voice v, double at, double length, int midi, double volume) {
+        score.Note(Part::Chords, v, at, length, midi, volume);
+    }
+    void Bass(double at, double length, int midi, double volume) {
+        score.Note(Part::Bass, Voice::Bass, at, length, midi, volume);
+    }
+
     void Harmony(int bar) {
         const int c = Chord(bar);
         const bool calm = th.style == Style::Calm || th.style == Style::Forest;
@@ -64,41 +71,41 @@ struct Composer {
             for (int i = 0; i < 8; ++i) {
                 const int step = Order[i];
                 const int deg = step == 7 ? c + 7 : c + step;
-                score.Note(Part::Chords, Voice::Guitar, At(bar, i * 0.5), beat * (calm ? 1.5 : 0.45), Pitch(deg, 0),
+                Accompany(Voice::Guitar, At(bar, i * 0.5), beat * (calm ? 1.5 : 0.45), Pitch(deg, 0),
                            calm ? 0.5 : 0.35);
             }
         } else if (th.style == Style::Funk) {
             static const double Stabs[] = {0.5, 1.5, 2.75, 3.5};
             for (double s : Stabs)
-                for (int k = 0; k < 3; ++k) score.Note(Part::Chords, th.chords, At(bar, s), beat * 0.3, Pitch(c + 2 * k, 0), 0.13);
+                for (int k = 0; k < 3; ++k) Accompany(th.chords, At(bar, s), beat * 0.3, Pitch(c + 2 * k, 0), 0.13);
         } else {
-            for (int k = 0; k < 3; ++k) score.Note(Part::Chords, th.chords, At(bar, 0), beat * 3.8, Pitch(c + 2 * k, 0), 0.12);
+            for (int k = 0; k < 3; ++k) Accompany(th.chords, At(bar, 0), beat * 3.8, Pitch(c + 2 * k, 0), 0.12);
         }
         // The bass.
         const int b = Pitch(c, -1);
         switch (th.style) {
         case Style::Calm:
-            score.Note(Part::Bass, Voice::Bass, At(bar, 0), beat * 1.8, b, 0.5);
-            score.Note(Part::Bass, Voice::Bass, At(bar, 2), beat * 1.8, Pitch(c + 4, -1), 0.45);
+            Bass(At(bar, 0), beat * 1.8, b, 0.5);
+            Bass(At(bar, 2), beat * 1.8, Pitch(c + 4, -1), 0.45);
             break;
         case Style::Forest:
-            score.Note(Part::Bass, Voice::Bass, At(bar, 0), beat * 2.8, b, 0.5);
-            score.Note(Part::Bass, Voice::Bass, At(bar, 3), beat * 0.9, Pitch(c + 4, -1), 0.4);
+            Bass(At(bar, 0), beat * 2.8, b, 0.5);
+            Bass(At(bar, 3), beat * 0.9, Pitch(c + 4, -1), 0.4);
             break;
         case Style::Funk: {
             // Root, octave, fifth and seventh counted in the scale, so the fifth of
             // a diminished chord stays the key's own note.
             static const double Hits[] = {0, 0.75, 1.5, 2, 2.5, 3.25};
             static const int Up[] = {0, 7, 0, 4, 6, 7};
-            for (int i = 0; i < 6; ++i) score.Note(Part::Bass, Voice::Bass, At(bar, Hits[i]), beat * 0.4, Pitch(c + Up[i], -1), 0.5);
+            for (int i = 0; i < 6; ++i) Bass(At(bar, Hits[i]), beat * 0.4, Pitch(c + Up[i], -1), 0.5);
             break;
         }
         case Style::Ancient:
             // Octaves from the root up: an octave down would sink below what a bass can sound.
-            for (int i = 0; i < 4; ++i) score.Note(Part::Bass, Voice::Bass, At(bar, i), beat * 0.9, b + (i % 2 ? 12 : 0), 0.55);
+            for (int i = 0; i < 4; ++i) Bass(At(bar, i), beat * 0.9, b + (i % 2 ? 12 : 0), 0.55);
             break;
         default:
-            for (int i = 0; i < 8; ++i) score.Note(Part::Bass, Voice::Bass, At(bar, i * 0.5), beat * 0.42, b + (i % 2) * 12, 0.45);
+            for (int i = 0; i < 8; ++i) Bass(At(bar, i * 0.5), beat * 0.42, b + (i % 2) * 12, 0.45);
             break;
         }
     }
@@ -199,7 +206,8 @@ struct Composer {
         for (int dist = 0; dist <= 3; ++dist)
             for (int side : {way < 0 ? -1 : 1, way < 0 ? 1 : -1}) {
                 const int cand = wanted + side * dist, midi = Pitch(cand, 1);
-                const double cost = 100 * Clash(midi, start, length) + dist + (midi == before) * 1.5 + (side * way < 0) * 0.1;
+                const double cost =
+                    100 * Clash(midi, start, length) + dist + (midi == before) * 1.5 + (side * way < 0) * 0.1;
                 if (cost < least) {
                     least = cost;
                     best = cand;
@@ -209,14 +217,16 @@ struct Composer {
     }
 
     // A section ends on a tone of the chord it ends over, its root or fifth
-    // nearest where the tune is, so the loop comes round without a sour note.
+    // nearest where the tune is (the third if those clash with the bar
+    // before), so the loop comes round without a sour note.
     int Cadence(int degree, int chord, double start, double length) const {
         int best = degree;
         double least = 1e9;
         for (int tone : {0, 4, 2})
             for (int octave = -7; octave <= 14; octave += 7) {
                 const int cand = chord + tone + octave;
-                const double cost = Clash(Pitch(cand, 1), start, length) + 0.01 * std::abs(cand - degree) + (tone == 2) * 0.05;
+                const double cost =
+                    Clash(Pitch(cand, 1), start, length) + 0.01 * std::abs(cand - degree) + (tone == 2) * 0.05;
                 if (cost < least) {
                     least = cost;
                     best = cand;
