@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "music.h"
+#include "mp3.h"
 #include "painters.h"
 #include "text.h"
 

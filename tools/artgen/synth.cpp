@@ -153,7 +153,7 @@ void Track::Hit(Drum d, double start, double volume) {
         switch (d) {
         case Drum::Kick:
             phase += 2 * M_PI * (45 + 90 * std::exp(-t * 30)) / SampleRate;
-            s = std::sin(phase) * std::exp(-t * 9) * 1.3;
+            s = std::sin(phase) * std::exp(-t * 9);
             break;
         case Drum::Snare:
             phase += 2 * M_PI * 185 / SampleRate;
@@ -184,17 +184,28 @@ void Track::Echo(double seconds, double feedback, double wet) {
     for (int i = 0; i < n; ++i) mix[i] += static_cast<float>(echo[i] * wet);
 }
 
-std::vector<int16_t> Track::Samples() const {
+std::vector<float> Track::Centred() const {
     // The loop's average is its offset (the kick's swing is not quite
     // symmetric); taking it out round the whole loop leaves the seam alone.
     double mean = 0;
     for (float s : mix) mean += s;
     mean /= std::max(1, Length());
+    std::vector<float> out(mix.size());
+    for (size_t i = 0; i < mix.size(); ++i) out[i] = static_cast<float>(mix[i] - mean);
+    return out;
+}
+
+std::vector<int16_t> Track::Samples() const {
+    const std::vector<float> centred = Centred();
     double peak = 1e-6;
-    for (float s : mix) peak = std::max(peak, std::fabs(s - mean));
-    const double gain = 0.85 * 32767 / peak;
-    std::vector<int16_t> out(mix.size());
-    for (size_t i = 0; i < mix.size(); ++i) out[i] = static_cast<int16_t>(std::lround((mix[i] - mean) * gain));
+    for (float s : centred) peak = std::max(peak, static_cast<double>(std::fabs(s)));
+    return Pcm(centred, 0.85 / peak);
+}
+
+std::vector<int16_t> Pcm(const std::vector<float>& samples, double gain) {
+    std::vector<int16_t> out(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i)
+        out[i] = static_cast<int16_t>(std::clamp(std::lround(samples[i] * gain * 32767), -32768L, 32767L));
     return out;
 }
 

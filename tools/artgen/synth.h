@@ -29,6 +29,9 @@ public:
     // An echo worked round the loop, so its tail joins the start seamlessly.
     void Echo(double seconds, double feedback, double wet);
 
+    // The loop with its offset taken out, at the mix's own scale.
+    std::vector<float> Centred() const;
+
     // The loop as 16-bit samples, normalised to a safe peak.
     std::vector<int16_t> Samples() const;
 
@@ -36,5 +39,8 @@ private:
     void Add(int at, float value);
     std::vector<float> mix;
 };
+
+// Samples scaled by the gain to 16 bits, full scale 1 at 32767.
+std::vector<int16_t> Pcm(const std::vector<float>& samples, double gain);
 
 }  // namespace artgen
