@@ -1,6 +1,7 @@
 // The scenario runner, run as its own program.
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "platform/kit.h"
 #include "tests/shell/command_util.h"
 #include "tests/shell/json_reader.h"
+#include "tools/scenario/script_file.h"
 
 using shell_test::Json;
 using shell_test::JsonReader;
@@ -116,21 +118,90 @@ TEST_F(ScenarioRunnerTest, UsageErrors) {
         << "unreadable script";
 }
 
-TEST_F(ScenarioRunnerTest, AFolderIsNoScript) {
-    // It opens like a file; only its first read fails.
-    const std::string runner = PORTECA_SCENARIO;
-    const fs::path out = dir_ / "out.txt";
+TEST_F(ScenarioRunnerTest, OnlyARegularFileOfBoundedSizeIsRead) {
+    // A pipe without a writer would block its opening for ever, and a device or
+    // a stream may never end: each is refused at once.
+    const fs::path pipe = dir_ / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path large = dir_ / "large.scn";
+    std::ofstream(large).close();
+    fs::resize_file(large, scenario::MaxScriptBytes + 1);
+    const std::string tooLarge = std::string("the script is larger than ") + scenario::MaxScriptSize;
+    struct Case {
+        const char* what;
+        std::string arguments;  // after --data
+        std::string error;
+    } const cases[] = {
+        {"a pipe without a writer", "'" + pipe.string() + "'",
+         "cannot read " + pipe.string() + ": it is a pipe, not a regular file"},
+        {"an endless device", "/dev/zero", "cannot read /dev/zero: it is a character device, not a regular file"},
+        {"a folder, which opens like a file", "'" + (dir_ / "data").string() + "'",
+         "cannot read " + (dir_ / "data").string() + ": it is a folder, not a regular file"},
+        {"a file past the bound", "'" + large.string() + "'", "cannot read " + large.string() + ": " + tooLarge},
+        {"an endless standard input", "- </dev/zero", "cannot read <stdin>: " + tooLarge},
+    };
     const fs::path err = dir_ / "err.txt";
-    const std::string command = "'" + runner + "' --data '" + (dir_ / "data").string() + "' '" +
-                                (dir_ / "data").string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    std::ostringstream printed, errors;
-    printed << std::ifstream(out).rdbuf();
-    errors << std::ifstream(err).rdbuf();
-    EXPECT_EQ(printed.str(), "") << "no game ran";
-    EXPECT_EQ(errors.str(), "porteca-scenario: cannot read " + (dir_ / "data").string() + ": Is a directory\n");
+    for (const Case& c : cases) {
+        const shell_test::CommandOutput ran =
+            shell_test::RunCommand("timeout 60 '" + std::string(PORTECA_SCENARIO) + "' --data '" +
+                                   (dir_ / "data").string() + "' " + c.arguments + " 2>'" + err.string() + "'");
+        std::ostringstream errors;
+        errors << std::ifstream(err).rdbuf();
+        EXPECT_EQ(ran.status, 2) << c.what;
+        EXPECT_EQ(ran.text, "") << c.what << ": no game ran";
+        EXPECT_EQ(errors.str(), "porteca-scenario: " + c.error + "\n") << c.what;
+    }
+
+    // Up to the bound itself a script is read.
+    std::string longest = "end 2\n";
+    longest.resize(scenario::MaxScriptBytes, '#');
+    const RunResult r = Run(longest);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_EQ(r.lines[0].rfind("{\"exit\": 0, ", 0), 0u) << r.lines[0];
+}
+
+TEST_F(ScenarioRunnerTest, AByteOrderMarkAndWindowsLineEndsAreTaken) {
+    const std::string script = "seed 3\nat 2 dump\nend 3\n";
+    const RunResult plain = Run(script);
+    ASSERT_EQ(plain.status, 0) << plain.errors;
+    ASSERT_EQ(plain.lines.size(), 2u);
+    const RunResult edited = Run("\xEF\xBB\xBF" "seed 3\r\nat 2 dump\r\nend 3\r\n");
+    EXPECT_EQ(edited.status, 0) << edited.errors;
+    EXPECT_EQ(edited.lines, plain.lines);
+}
+
+std::string Repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
+
+TEST_F(ScenarioRunnerTest, AnOffendingWordIsQuotedShortAndWithItsNulBytes) {
+    const fs::path shot = dir_ / "shot.png";
+    struct Case {
+        const char* what;
+        std::string script;
+        std::string error;  // after "FILE:LINE: "
+    } const cases[] = {
+        {"a huge word", std::string(10000000, 'x') + "\n",
+         "unknown command '" + std::string(40, 'x') + "'... (10000000 bytes)"},
+        {"a long word cut between whole UTF-8 characters", "at 1 mouse 1 2 l" + Repeated("é", 20) + "\n",
+         "mouse button must be 'left' or 'right', not 'l" + Repeated("é", 19) + "'... (41 bytes)"},
+        {"a NUL inside the command", std::string("se\0ed 1\n", 8), "unknown command 'se\\0ed'"},
+        {"a NUL after a number", std::string("seed 1\0\n", 8),
+         "seed must be a whole number from 0 to 4294967295, not '1\\0'"},
+        {"a terminal's escape", "at 1 key \x1b[2Jescape down\n", "unknown key '\\x1b[2Jescape' (only 'escape')"},
+        {"a NUL in a shot's name", "at 1 shot " + shot.string() + std::string("\0.txt\n", 6),
+         "the shot's file name holds a NUL byte"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = Run(c.script);
+        EXPECT_EQ(r.status, 2) << c.what;
+        EXPECT_EQ(r.errors, (dir_ / "script.txt").string() + ":1: " + c.error + "\n") << c.what;
+        EXPECT_TRUE(r.lines.empty()) << c.what;
+    }
+    EXPECT_FALSE(fs::exists(shot)) << "no shorter name was written";
 }
 
 TEST_F(ScenarioRunnerTest, DumpsComeInCallOrderAndInScriptOrderWithinACall) {

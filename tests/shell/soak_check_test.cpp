@@ -1,5 +1,6 @@
 // The soak's checker: it passes a real run's dumps and names each broken
-// invariant of a dump edited to break it.
+// invariant of a dump edited to break it; and the soak stopping its games at
+// its deadline without taking that for a failure, nor missing one.
 #include <unistd.h>
 
 #include <cstdio>
@@ -47,9 +48,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    Checked Check(const std::string& output) {
+    Checked Check(const std::string& output, const std::string& options = "") {
         std::ofstream(dir_ / "run.out") << output;
-        const std::string command = "python3 '" + Checker.string() + "' '" + (dir_ / "run.out").string() + "'";
+        const std::string command =
+            "python3 '" + Checker.string() + "' " + options + " '" + (dir_ / "run.out").string() + "'";
         const shell_test::CommandOutput ran = shell_test::RunCommand(command);
         return Checked{ran.status, ran.text};
     }
@@ -119,6 +121,59 @@ TEST_F(SoakCheckTest, EachBrokenInvariantIsNamed) {
     const Checked r = Check(inBattle + "\n" + last_);
     EXPECT_EQ(r.status, 0) << r.printed;
     EXPECT_NE(r.printed.find("1 battles"), std::string::npos) << r.printed;
+}
+
+TEST_F(SoakCheckTest, AStoppedRunIsCheckedAsFarAsItCame) {
+    const std::string broken = Edited("\"money\": 3000", "\"money\": -500");
+    struct Case {
+        const char* what;
+        std::string output;
+        int status;
+        const char* named;
+    } const cases[] = {
+        {"stopped after a dump", dump_ + "\n", 0, "1 dumps hold up to call 5, where the run was stopped"},
+        {"stopped inside a dump", dump_ + "\n" + dump_.substr(0, dump_.size() / 2), 0, "1 dumps hold up to call 5"},
+        {"stopped before the first dump", "", 0, "0 dumps hold"},
+        {"a broken dump before the stop", broken + "\n" + dump_.substr(0, 100), 1, "below zero"},
+        {"finished after all", run_, 0, "1 dumps hold, 6 calls"},
+    };
+    for (const Case& c : cases) {
+        const Checked r = Check(c.output, "--partial");
+        EXPECT_EQ(r.status, c.status) << c.what << ": " << r.printed;
+        EXPECT_NE(r.printed.find(c.named), std::string::npos) << c.what << ": " << r.printed;
+    }
+}
+
+TEST_F(SoakCheckTest, TheSoakStopsItsGamesAtTheDeadline) {
+    // A runner that prints a dump and then plays on long past the soak's time.
+    const std::string broken = Edited("\"money\": 3000", "\"money\": -500");
+    struct Case {
+        const char* what;
+        std::string dump;
+        std::string errors;
+        int status;
+        const char* named;
+    } const cases[] = {
+        {"a game whose dumps hold", dump_, "", 0, "stopped at the deadline"},
+        {"a broken dump before the stop", broken, "", 1, "seed 7 failed: broken invariant: call 5: country 0's money"},
+        {"a sanitizer report before the stop", dump_, "==1==ERROR: AddressSanitizer: heap-use-after-free", 1,
+         "seed 7 failed: the sanitizer reported: ==1==ERROR: AddressSanitizer"},
+    };
+    const fs::path soak = Checker.parent_path() / "run";
+    const fs::path runner = dir_ / "slow-runner";
+    for (const Case& c : cases) {
+        std::ofstream(dir_ / "dump.txt") << c.dump << "\n";
+        std::ofstream(runner) << "#!/bin/sh\ncat '" << (dir_ / "dump.txt").string() << "'\necho '" << c.errors
+                              << "' >&2\nexec sleep 60\n";
+        fs::permissions(runner, fs::perms::owner_all);
+        const std::string command = "cd '" + dir_.string() + "' && python3 '" + soak.string() + "' --runner '" +
+                                    runner.string() + "' --script-tool '" +
+                                    (fs::path(PORTECA_SCENARIO).parent_path() / "porteca-soak-script").string() +
+                                    "' --data '" PORTECA_RUN_DIR "' --seconds 1 --first-seed 7 --games 1 2>&1";
+        const shell_test::CommandOutput ran = shell_test::RunCommand(command);
+        EXPECT_EQ(ran.status, c.status) << c.what << ": " << ran.text;
+        EXPECT_NE(ran.text.find(c.named), std::string::npos) << c.what << ": " << ran.text;
+    }
 }
 
 }  // namespace

@@ -6,14 +6,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/headless.h"
 #include "shell/winmain.h"
 #include "tools/scenario/script.h"
+#include "tools/scenario/script_file.h"
 #include "tools/scenario/state_dump.h"
 
 namespace {
@@ -39,24 +38,6 @@ void PrintLine(const std::string& line) {
 std::string Absolute(const std::string& path, const std::string& startDir) {
     if (!path.empty() && path[0] == '/') return path;
     return startDir + "/" + path;
-}
-
-// The whole file, or false with the reason: a folder opens like a file but
-// fails on the first read, which must not pass for an empty script.
-bool ReadWholeFile(const std::string& path, std::string* text, std::string* why) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        *why = std::strerror(errno);
-        return false;
-    }
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, n);
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (failed) *why = std::strerror(error);
-    return !failed;
 }
 
 }  // namespace
@@ -87,24 +68,18 @@ int main(int argc, char** argv) {
         return ExitBadScenario;
     }
 
+    const std::string scriptName = scriptPath == "-" ? "<stdin>" : scriptPath;
     std::string text;
-    if (scriptPath == "-") {
-        std::ostringstream all;
-        all << std::cin.rdbuf();
-        text = all.str();
-    } else {
-        std::string why;
-        if (!ReadWholeFile(scriptPath, &text, &why)) {
-            std::fprintf(stderr, "porteca-scenario: cannot read %s: %s\n", scriptPath.c_str(), why.c_str());
-            return ExitBadScenario;
-        }
+    std::string why;
+    if (!scenario::ReadScript(scriptPath, &text, &why)) {
+        std::fprintf(stderr, "porteca-scenario: cannot read %s: %s\n", scriptName.c_str(), why.c_str());
+        return ExitBadScenario;
     }
 
     scenario::Script script;
     scenario::ParseError error;
     if (!scenario::ParseScript(text, &script, &error)) {
-        std::fprintf(stderr, "%s:%d: %s\n", scriptPath == "-" ? "<stdin>" : scriptPath.c_str(),
-                     error.line, error.message.c_str());
+        std::fprintf(stderr, "%s:%d: %s\n", scriptName.c_str(), error.line, error.message.c_str());
         return ExitBadScenario;
     }
     std::string().swap(text);  // only the parsed script is kept while the game runs

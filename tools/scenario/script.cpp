@@ -1,6 +1,8 @@
 #include "tools/scenario/script.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <sstream>
 
 #include "platform/kit.h"
@@ -23,6 +25,31 @@ bool ParseNumber(const std::string& word, Number* value) {
     if (first != last && *first == '+') ++first;
     auto [end, ec] = std::from_chars(first, last, *value);
     return ec == std::errc() && end == last && first != last;
+}
+
+// A word of the script as a message shows it: cut short, so that a huge word
+// gives a short line, and with control bytes escaped, so that a NUL neither
+// ends the message early nor passes unseen.
+std::string Quoted(const std::string& word) {
+    constexpr size_t Shown = 40;
+    size_t cut = std::min(word.size(), Shown);
+    while (cut > 0 && cut < word.size() && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+    std::string out = "'";
+    for (size_t i = 0; i < cut; ++i) {
+        const unsigned char c = static_cast<unsigned char>(word[i]);
+        if (c == 0) {
+            out += "\\0";
+        } else if (c < 0x20 || c == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += "'";
+    if (cut < word.size()) out += "... (" + std::to_string(word.size()) + " bytes)";
+    return out;
 }
 
 // The rest of the line after the first `count` words, trimmed.
@@ -64,7 +91,7 @@ public:
             return true;
         }
         if (command == "at") return ParseAt(line, w);
-        return Fail("unknown command '" + command + "'");
+        return Fail("unknown command " + Quoted(command));
     }
 
 private:
@@ -76,7 +103,7 @@ private:
 
     bool ParseCall(const std::string& word, int* call) {
         if (!ParseNumber(word, call) || *call < 1) {
-            return Fail("call number must be a whole number of at least 1, not '" + word + "'");
+            return Fail("call number must be a whole number of at least 1, not " + Quoted(word));
         }
         return true;
     }
@@ -86,7 +113,7 @@ private:
         if (seen) return Fail("'" + w[0] + "' given twice");
         uint32_t n = 0;
         if (!ParseNumber(w[1], &n)) {
-            return Fail(w[0] + " must be a whole number from 0 to 4294967295, not '" + w[1] + "'");
+            return Fail(w[0] + " must be a whole number from 0 to 4294967295, not " + Quoted(w[1]));
         }
         *value = n;
         seen = true;
@@ -100,8 +127,8 @@ private:
         const std::string& what = w[2];
         if (what == "mouse") {
             if (w.size() < 5) return Fail("usage: at CALL mouse X Y [left] [right]");
-            if (!ParseNumber(w[3], &event.x)) return Fail("mouse x must be a whole number, not '" + w[3] + "'");
-            if (!ParseNumber(w[4], &event.y)) return Fail("mouse y must be a whole number, not '" + w[4] + "'");
+            if (!ParseNumber(w[3], &event.x)) return Fail("mouse x must be a whole number, not " + Quoted(w[3]));
+            if (!ParseNumber(w[4], &event.y)) return Fail("mouse y must be a whole number, not " + Quoted(w[4]));
             for (size_t i = 5; i < w.size(); ++i) {
                 int bit = 0;
                 if (w[i] == "left") {
@@ -109,7 +136,7 @@ private:
                 } else if (w[i] == "right") {
                     bit = MouseRight;
                 } else {
-                    return Fail("mouse button must be 'left' or 'right', not '" + w[i] + "'");
+                    return Fail("mouse button must be 'left' or 'right', not " + Quoted(w[i]));
                 }
                 if ((event.buttons & bit) != 0) return Fail("mouse button '" + w[i] + "' given twice");
                 event.buttons |= bit;
@@ -117,13 +144,13 @@ private:
             event.kind = Event::Mouse;
         } else if (what == "key") {
             if (w.size() != 5) return Fail("usage: at CALL key escape down|up");
-            if (w[3] != "escape") return Fail("unknown key '" + w[3] + "' (only 'escape')");
+            if (w[3] != "escape") return Fail("unknown key " + Quoted(w[3]) + " (only 'escape')");
             if (w[4] == "down") {
                 event.down = true;
             } else if (w[4] == "up") {
                 event.down = false;
             } else {
-                return Fail("key state must be 'down' or 'up', not '" + w[4] + "'");
+                return Fail("key state must be 'down' or 'up', not " + Quoted(w[4]));
             }
             event.kind = Event::Key;
             event.scanCode = KeyEscape;
@@ -133,9 +160,11 @@ private:
         } else if (what == "shot") {
             event.file = RestAfterWords(line, 3);
             if (event.file.empty()) return Fail("usage: at CALL shot FILE");
+            // The system would take the name only up to it.
+            if (event.file.find('\0') != std::string::npos) return Fail("the shot's file name holds a NUL byte");
             event.kind = Event::Shot;
         } else {
-            return Fail("unknown event '" + what + "' (mouse, key, close, keyfail, dump or shot)");
+            return Fail("unknown event " + Quoted(what) + " (mouse, key, close, keyfail, dump or shot)");
         }
         script_->events.push_back(event);
         return true;
@@ -154,12 +183,15 @@ private:
 bool ParseScript(const std::string& text, Script* script, ParseError* error) {
     *script = Script{};
     LineParser parser(script, error);
-    std::istringstream in(text);
-    std::string line;
+    // An editor's byte-order mark would hide in front of the first command.
+    size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     int number = 0;
-    while (std::getline(in, line)) {
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
         ++number;
-        if (!parser.Parse(number, line)) return false;
+        if (!parser.Parse(number, text.substr(pos, end - pos))) return false;
+        pos = end + 1;
     }
     return true;
 }

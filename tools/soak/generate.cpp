@@ -190,7 +190,10 @@ private:
         }
     }
 
-    void End(int length) {
+    void End(int planned) {
+        // The last action may run past the planned length; ending within it
+        // would cut a press before it is let go and leave lines never played.
+        const int length = std::max(planned, call_);
         const int kind = r_.Between(1, 100);
         const int last = kind <= 55 ? length : length + 3000;  // room for the game to end by itself
         DumpsUpTo(length);
