@@ -144,8 +144,8 @@ bool Run(PngJob& job) {
         for (size_t i = 0; i < pixels.size(); ++i) {
             const int index = job.indices[i];
             if (index >= count) {
-                job.why = "corrupt PNG: pixel of colour " + std::to_string(index) + " in a palette of " +
-                          std::to_string(count);
+                job.why = "corrupt PNG: a pixel with a colour out of the palette (index " + std::to_string(index) +
+                          " of " + std::to_string(count) + ")";
                 return false;
             }
             const png_color& c = colours[index];
