@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -75,12 +76,12 @@ namespace {
 FILE* OpenRegular(const std::string& path, long long& size, std::string& why) {
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        why = "cannot open";
+        why = std::strerror(errno);
         return nullptr;
     }
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) ? "is a folder" : "not a readable file";
+        why = fstat(fd, &st) != 0 ? std::strerror(errno) : S_ISDIR(st.st_mode) ? "is a folder" : "not a regular file";
         close(fd);
         return nullptr;
     }
@@ -91,8 +92,8 @@ FILE* OpenRegular(const std::string& path, long long& size, std::string& why) {
               std::to_string(image_limits::kMaxFileBytes) + ")";
     FILE* f = why.empty() ? fdopen(fd, "rb") : nullptr;
     if (!f) {
+        if (why.empty()) why = std::strerror(errno);
         close(fd);
-        if (why.empty()) why = "cannot open";
     }
     return f;
 }

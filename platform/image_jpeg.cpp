@@ -1,14 +1,16 @@
 // JPEG through libjpeg itself: its size is checked between the header and the
-// first pixel, and every warning refuses the file. libjpeg reports a file cut
-// inside its scan, or damaged entropy data, only as a warning and fills the
-// rest with grey.
+// first pixel. libjpeg reports a file cut inside its scan, or damaged entropy
+// data, only as a warning and fills the rest with grey: those warnings refuse
+// the file; the others (stray bytes between segments, a newer JFIF version)
+// leave every pixel as it would be and are let pass, as other viewers do.
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
 #include <cstring>
 #include <new>
 
-#include <jerror.h>
 #include <jpeglib.h>
+// After jpeglib.h: which warnings there are depends on its configuration.
+#include <jerror.h>
 
 #include "platform/image_decode.h"
 
@@ -32,9 +34,22 @@ struct JpegErrors {
 
 void OnError(j_common_ptr c) { Fail(c); }
 
-// Level -1 is a warning: corrupt or missing data that libjpeg papers over.
+// The warnings after which pixels are missing or wrong.
+bool DataDamaged(int code) {
+    switch (code) {
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_JPEG_EOF:
+    case JWRN_MUST_RESYNC: return true;
+    default: return false;
+    }
+}
+
+// Level -1 is a warning, the rest are traces; nothing is printed.
 void OnMessage(j_common_ptr c, int level) {
-    if (level >= 0) return;
+    if (level >= 0 || !DataDamaged(c->err->msg_code)) return;
     reinterpret_cast<JpegErrors*>(c->err)->warned = true;
     Fail(c);
 }
@@ -60,11 +75,15 @@ struct JpegJob {
     std::string why;
 };
 
+// a * b / 255, rounded.
+uint32_t Scale(uint32_t a, uint32_t b) { return (a * b + 127) / 255; }
+
 void StoreRow(const uint8_t* in, bool cmyk, uint32_t* to, int width) {
     if (cmyk) {
-        // As SDL_image gave it: the four channels as B, G, R and an alpha we drop.
+        // Photoshop writes CMYK (and YCCK) inverted, 255 for no ink, and other
+        // viewers read every CMYK file so: each colour is its channel times K.
         for (int x = 0; x < width; ++x, in += 4)
-            to[x] = 0xFF000000u | (uint32_t{in[2]} << 16) | (uint32_t{in[1]} << 8) | in[0];
+            to[x] = 0xFF000000u | (Scale(in[0], in[3]) << 16) | (Scale(in[1], in[3]) << 8) | Scale(in[2], in[3]);
     } else {
         for (int x = 0; x < width; ++x, in += 3)
             to[x] = 0xFF000000u | (uint32_t{in[0]} << 16) | (uint32_t{in[1]} << 8) | in[2];

@@ -59,7 +59,9 @@ int ImageStore::Load(const std::string& path, uint32_t key, std::string& why) {
         why = "too many images";
         return -1;
     }
-    // Nothing is kept unless all of it could be allocated.
+    // Nothing is kept unless all of it could be allocated: an image added
+    // before its cache entry failed is dropped again.
+    const int before = Count();
     try {
         auto pixels = std::make_shared<ImagePixels>();
         if (!DecodeImageFile(path, pixels->width, pixels->height, pixels->plain, why)) return -1;
@@ -81,6 +83,7 @@ int ImageStore::Load(const std::string& path, uint32_t key, std::string& why) {
                              static_cast<unsigned long long>(st.st_ino), handle});
         return handle;
     } catch (const std::bad_alloc&) {
+        DropAfter(before);
         why = "out of memory";
         return -1;
     }
@@ -99,6 +102,7 @@ int ImageStore::Cut(int x, int y, int width, int height, int source, const char*
     const CutKey cutKey{source, x, y, width, height};
     const auto known = cuts.find(cutKey);
     if (known != cuts.end()) return known->second;
+    const int before = Count();
     try {
         KitImage image;
         image.pixels = src->pixels;
@@ -111,6 +115,7 @@ int ImageStore::Cut(int x, int y, int width, int height, int source, const char*
         if (handle > 0) cuts.emplace(cutKey, handle);
         return handle;
     } catch (const std::bad_alloc&) {
+        DropAfter(before);  // the cut added before its entry in the map failed
         why = "out of memory";
         return -1;
     }

@@ -174,6 +174,7 @@ void Reset() {
     s.textSize = kDefaultTextSize;
     s.fixedTextWidth = 0;
     std::fill(s.back.begin(), s.back.end(), kBlack);
+    s.clearPending = false;
     s.images.Reset();
     s.text.Close();
     s.random.Seed(1);

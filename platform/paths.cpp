@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
 std::string NormalizeKitPath(const char* path) {
     std::string out;
@@ -77,18 +79,24 @@ std::string ResolveKitPath(const char* path) {
     return out;
 }
 
+// The system's own reason where there is one: a missing file, a loop of
+// links and a folder one may not enter all fail the same stat.
 bool IsReadableFile(const std::string& path, std::string& why) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) {
-        why = "no such file";
+        why = std::strerror(errno);
         return false;
     }
     if (S_ISDIR(st.st_mode)) {
         why = "is a folder";
         return false;
     }
-    if (!S_ISREG(st.st_mode) || access(path.c_str(), R_OK) != 0) {
-        why = "not a readable file";
+    if (!S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+        return false;
+    }
+    if (access(path.c_str(), R_OK) != 0) {
+        why = std::strerror(errno);
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 // Writes the fuzzer's seed corpus into the folder given: small valid BMP, PNG
-// and JPEG files of the kinds the kit reads, and the damaged kinds it must
-// refuse (cut, oversized headers, huge sizes).
+// and JPEG files of the kinds the kit reads, the odd ones it reads all the
+// same, and the damaged kinds it must refuse (cut, oversized headers, huge
+// sizes, pixels past the palette).
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/jpeg_writer.h"
+#include "tests/support/png_writer.h"
 
 namespace {
 
@@ -92,6 +94,45 @@ bool WriteJpeg(const std::string& name, int w, int h, bool grey, bool progressiv
     return test_pictures::WriteJpeg(folder + "/" + name, w, h, rgb, grey, progressive);
 }
 
+// An 8 x 4 palette PNG of `colours` entries whose pixels count up to `top`.
+bool WritePalettePng(const std::string& name, int depth, bool interlaced, int colours, int top) {
+    test_pictures::PngSpec spec;
+    spec.width = 8;
+    spec.height = 4;
+    spec.colourType = PNG_COLOR_TYPE_PALETTE;
+    spec.depth = depth;
+    spec.interlaced = interlaced;
+    for (int i = 0; i < colours; ++i) spec.palette.push_back(Pixel(i, i));
+    spec.paletteAlpha = {0, 128};
+    std::vector<int> indices;
+    for (int i = 0; i < 32; ++i) indices.push_back(i * top / 31);
+    const int perByte = 8 / depth;
+    spec.rows.assign(test_pictures::PngRowBytes(spec) * 4, 0);
+    for (int i = 0; i < 32; ++i)
+        spec.rows[static_cast<size_t>(i / perByte)] |=
+            static_cast<uint8_t>(indices[static_cast<size_t>(i)] << (8 - depth - depth * (i % perByte)));
+    return test_pictures::WritePng(folder + "/" + name, spec);
+}
+
+// A PNG of another colour type and depth, its bytes counting up.
+bool WritePng(const std::string& name, int type, int depth) {
+    test_pictures::PngSpec spec;
+    spec.width = 6;
+    spec.height = 3;
+    spec.colourType = type;
+    spec.depth = depth;
+    spec.rows.resize(test_pictures::PngRowBytes(spec) * 3);
+    for (size_t i = 0; i < spec.rows.size(); ++i) spec.rows[i] = static_cast<uint8_t>(i * 29);
+    return test_pictures::WritePng(folder + "/" + name, spec);
+}
+
+// Inverted CMYK bands, as Photoshop writes them.
+bool WriteCmyk(const std::string& name, bool ycck) {
+    std::vector<uint32_t> cmyk;
+    for (int i = 0; i < 16 * 8; ++i) cmyk.push_back(i % 16 < 8 ? 0xFF3333C8u : 0x2A55FFB4u);
+    return test_pictures::WriteCmykJpeg(folder + "/" + name, 16, 8, cmyk, ycck);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,6 +152,12 @@ int main(int argc, char** argv) {
     ok = ok && IMG_SavePNG(argb, (folder + "/rgba.png").c_str()) == 0;
     ok = ok && IMG_SaveJPG(rgb, (folder + "/baseline.jpg").c_str(), 92) == 0;
     ok = ok && WriteJpeg("progressive.jpg", 24, 16, false, true) && WriteJpeg("grey.jpg", 17, 9, true, false);
+    ok = ok && WriteCmyk("cmyk.jpg", false) && WriteCmyk("ycck.jpg", true);
+    ok = ok && WritePalettePng("palette8.png", 8, false, 6, 5) && WritePalettePng("palette2.png", 2, true, 4, 3);
+    ok = ok && WritePng("grey1.png", PNG_COLOR_TYPE_GRAY, 1) && WritePng("grey16.png", PNG_COLOR_TYPE_GRAY, 16);
+    ok = ok && WritePng("grey-alpha.png", PNG_COLOR_TYPE_GRAY_ALPHA, 8);
+    ok = ok && WritePng("rgba16.png", PNG_COLOR_TYPE_RGBA, 16);
+    ok = ok && WritePalettePng("palette-past.png", 8, false, 4, 7);
     // Run-length BMPs: a run, literal pixels, a delta, end of line and end of bitmap.
     ok = ok && Write("rle8.bmp", Bmp(8, 4, 8, 1, std::string("\x04\x01\x00\x03\x02\x03\x04\x00\x00\x02\x01\x01"
                                                              "\x00\x00\x08\x05\x00\x01", 18)));
@@ -131,7 +178,25 @@ int main(int argc, char** argv) {
             sos + 2 + (static_cast<unsigned char>(jpg[sos + 2]) << 8 | static_cast<unsigned char>(jpg[sos + 3]));
         ok = ok && Write("quarter.jpg", jpg.substr(0, scan + (jpg.size() - 2 - scan) / 4) + "\xFF\xD9");
     }
+    // Bytes before the end marker and a newer JFIF version: read all the same.
+    ok = ok && Write("tail.jpg", jpg.substr(0, jpg.size() - 2) + "eighteen odd bytes" + "\xFF\xD9");
+    const size_t jfif = jpg.find("JFIF");
+    if (jfif != std::string::npos && jfif + 6 < jpg.size()) {
+        std::string jfif2 = jpg;
+        jfif2[jfif + 5] = 2;
+        jfif2[jfif + 6] = 1;
+        ok = ok && Write("jfif2.jpg", jfif2);
+    }
     ok = ok && Write("cut.png", png.substr(0, png.size() / 2));
+    const size_t idat = png.find("IDAT");
+    if (idat != std::string::npos && idat + 12 < png.size()) {
+        std::string flipped = png;  // a byte of the compressed data flipped
+        flipped[idat + 6] = static_cast<char>(flipped[idat + 6] ^ 0x5A);
+        ok = ok && Write("flipped.png", flipped);
+    }
+    std::string pastBmp = Bmp(8, 4, 8, 0, std::string(32, '\x07'));
+    Put(pastBmp, 46, 4, 4);  // four colours used, every pixel the eighth
+    ok = ok && Write("palette-past.bmp", pastBmp);
     std::string bigPng = png;  // IHDR claims 4096 x 4096
     bigPng[18] = 0x10;
     bigPng[22] = 0x10;

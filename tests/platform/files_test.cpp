@@ -1,5 +1,7 @@
 // Reading the game's files: picture formats, bad files, repeated loads,
 // Windows-style paths and music.
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -150,6 +152,36 @@ TEST_F(FilesTest, EachUnreadableFileIsReportedOnce) {
     EXPECT_EQ(count("missing.bmp"), 1u) << log;
     EXPECT_EQ(count("missing.mp3"), 1u) << log;
     EXPECT_EQ(count("\n"), 2u) << log;
+}
+
+TEST_F(FilesTest, AnUnreadablePathIsReportedWithTheSystemsReason) {
+    ASSERT_TRUE(kit_test::WritePicture(Path("good.bmp"), 16, 8, Halves(), Format::Bmp));
+    std::filesystem::create_symlink("loop.bmp", dir / "loop.bmp");
+    std::filesystem::create_symlink("ping.bmp", dir / "pong.bmp");
+    std::filesystem::create_symlink("pong.bmp", dir / "ping.bmp");
+    std::filesystem::create_symlink("missing.bmp", dir / "dangling.bmp");
+    std::filesystem::create_directory(dir / "folder.bmp");
+    ASSERT_EQ(mkfifo(Path("fifo.bmp").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        const char* reason;
+    } const cases[] = {
+        {"missing.bmp", "No such file or directory"},
+        {"dangling.bmp", "No such file or directory"},
+        {"loop.bmp", "Too many levels of symbolic links"},
+        {"ping.bmp", "Too many levels of symbolic links"},
+        {"good.bmp/inner.bmp", "Not a directory"},
+        {"folder.bmp", "is a folder"},
+        {"fifo.bmp", "not a regular file"},
+    };
+    headless::SetQuiet(false);
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadImage(Path(c.name).c_str(), 0), -1) << c.name;
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log, "porteca: cannot read image \"" + Path(c.name) + "\": " + c.reason + "\n");
+    }
+    headless::SetQuiet(true);
 }
 
 TEST_F(FilesTest, MusicLoopsUntilStoppedAndMissingFilesStaySilent) {

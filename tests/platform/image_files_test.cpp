@@ -1,7 +1,8 @@
 // Damaged and oversized picture files, each loaded in a child process under a
 // memory limit so that a load that would take gigabytes fails the test rather
-// than the machine; extreme tile arguments; and valid files decoding to the
-// pixels SDL_image gives.
+// than the machine; extreme tile arguments; valid files of every kind decoding
+// to the pixels SDL_image gives, and the odd ones (stray JPEG bytes, CMYK)
+// to the pixels other viewers show.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <fcntl.h>
@@ -10,20 +11,24 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/platform/kit_fixture.h"
 #include "tests/support/jpeg_writer.h"
+#include "tests/support/png_writer.h"
 
 
 using kit_test::Format;
 using kit_test::KitTest;
+
 
 namespace {
 
@@ -95,6 +100,88 @@ std::vector<uint32_t> Noise(int w, int h) {
     uint32_t seed = 99;
     for (uint32_t& p : px) p = (seed = seed * 1103515245u + 12345u) >> 8;
     return px;
+}
+
+// A PNG of noise rows; a palette picture has every colour its depth can
+// index, and a tRNS of mixed alpha.
+test_pictures::PngSpec NoisePng(int w, int h, int type, int depth, bool interlaced) {
+    test_pictures::PngSpec spec;
+    spec.width = w;
+    spec.height = h;
+    spec.colourType = type;
+    spec.depth = depth;
+    spec.interlaced = interlaced;
+    uint32_t seed = 7;
+    spec.rows.resize(test_pictures::PngRowBytes(spec) * h);
+    for (uint8_t& b : spec.rows) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+    if (type == PNG_COLOR_TYPE_PALETTE) {
+        spec.palette = Noise(1 << depth, 1);
+        spec.paletteAlpha = {0, 128, 255};
+        spec.paletteAlpha.resize(std::min(spec.paletteAlpha.size(), spec.palette.size()));
+    }
+    return spec;
+}
+
+// PNG's checksum of a chunk's type and data.
+uint32_t Crc32(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (char ch : bytes) {
+        crc ^= static_cast<uint8_t>(ch);
+        for (int k = 0; k < 8; ++k) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+// The first IDAT's data overwritten with `with` from its middle on, its
+// checksum made right again, so that only the compressed stream is damaged.
+std::string DamageIdat(std::string png, const std::string& with) {
+    const size_t type = png.find("IDAT");
+    const size_t len = (static_cast<uint8_t>(png[type - 4]) << 24 | static_cast<uint8_t>(png[type - 3]) << 16 |
+                        static_cast<uint8_t>(png[type - 2]) << 8 | static_cast<uint8_t>(png[type - 1]));
+    png.replace(type + 4 + len / 2, with.size(), with);
+    const uint32_t crc = Crc32(png.substr(type, 4 + len));
+    for (int i = 0; i < 4; ++i) png[type + 4 + len + i] = static_cast<char>(crc >> (24 - 8 * i));
+    return png;
+}
+
+// Where a JPEG's entropy-coded data starts: past the first SOS segment.
+size_t ScanStart(const std::string& jpg) {
+    const size_t sos = jpg.find("\xFF\xDA");
+    return sos + 2 + (static_cast<uint8_t>(jpg[sos + 2]) << 8 | static_cast<uint8_t>(jpg[sos + 3]));
+}
+
+// An 8-bit palette picture of `colours` entries whose pixels count up from 0 to `top`.
+test_pictures::PngSpec CountingPalettePng(int colours, int top) {
+    test_pictures::PngSpec spec;
+    spec.width = 8;
+    spec.height = 4;
+    spec.colourType = PNG_COLOR_TYPE_PALETTE;
+    spec.palette = Noise(colours, 1);
+    for (int i = 0; i < spec.width * spec.height; ++i) spec.rows.push_back(static_cast<uint8_t>(i * top / 31));
+    return spec;
+}
+
+// The same over 2-bit indices, interlaced.
+test_pictures::PngSpec TwoBitPalettePng(int colours) {
+    test_pictures::PngSpec spec;
+    spec.width = 8;
+    spec.height = 4;
+    spec.colourType = PNG_COLOR_TYPE_PALETTE;
+    spec.depth = 2;
+    spec.interlaced = true;
+    spec.palette = Noise(colours, 1);
+    spec.rows.assign(8, 0x1B);  // indices 0, 1, 2, 3
+    return spec;
+}
+
+// An 8-bit BMP of `colours` palette entries whose pixels count up from 0 to `top`.
+std::string PaletteBmp(int colours, int top) {
+    std::string s = Bmp(8, 4, 8, 4u * colours + 32);
+    Put32(s, 10, 54 + 4u * colours);
+    Put32(s, 46, static_cast<uint32_t>(colours));
+    for (int i = 0; i < colours; ++i) Put32(s, 54 + 4u * i, 0x102030u * (i + 1));
+    for (int i = 0; i < 32; ++i) s[54 + 4u * colours + i] = static_cast<char>(i * top / 31);
+    return s;
 }
 
 bool WriteJpeg(const std::string& path, int w, int h, bool grey, bool progressive) {
@@ -277,24 +364,43 @@ TEST_F(ImageFilesTest, RunningOutOfMemoryFailsTheLoadAndNotTheGame) {
 }
 
 TEST_F(ImageFilesTest, ValidFilesDecodeToTheSamePixelsAsSdlImage) {
+    using Writer = std::function<bool(const std::string&)>;
+    auto sdl = [](int w, int h, Format format) -> Writer {
+        return [=](const std::string& path) { return kit_test::WritePicture(path, w, h, Noise(w, h), format); };
+    };
+    auto jpeg = [](int w, int h, bool grey, bool progressive) -> Writer {
+        return [=](const std::string& path) { return WriteJpeg(path, w, h, grey, progressive); };
+    };
+    auto png = [](int w, int h, int type, int depth, bool interlaced = false) -> Writer {
+        return [=](const std::string& path) { return test_pictures::WritePng(path, NoisePng(w, h, type, depth, interlaced)); };
+    };
     struct Case {
         const char* name;
         int w, h;
-        Format format;
-        bool libjpeg, grey, progressive;
+        Writer write;
     } const cases[] = {
-        {"rgb.bmp", 37, 19, Format::Bmp, false, false, false},
-        {"rgb.png", 37, 19, Format::Png, false, false, false},
-        {"sdl.jpg", 37, 19, Format::Jpeg, false, false, false},
-        {"grey.jpg", 33, 17, Format::Jpeg, true, true, false},
-        {"progressive.jpg", 53, 41, Format::Jpeg, true, false, true},
+        {"rgb.bmp", 37, 19, sdl(37, 19, Format::Bmp)},
+        {"rgb.png", 37, 19, sdl(37, 19, Format::Png)},
+        {"sdl.jpg", 37, 19, sdl(37, 19, Format::Jpeg)},
+        {"grey.jpg", 33, 17, jpeg(33, 17, true, false)},
+        {"progressive.jpg", 53, 41, jpeg(53, 41, false, true)},
+        {"palette8.png", 37, 19, png(37, 19, PNG_COLOR_TYPE_PALETTE, 8)},
+        {"palette4.png", 37, 19, png(37, 19, PNG_COLOR_TYPE_PALETTE, 4)},
+        {"palette1.png", 37, 19, png(37, 19, PNG_COLOR_TYPE_PALETTE, 1)},
+        {"palette-interlaced.png", 37, 19, png(37, 19, PNG_COLOR_TYPE_PALETTE, 2, true)},
+        {"grey1.png", 37, 19, png(37, 19, PNG_COLOR_TYPE_GRAY, 1)},
+        {"grey2.png", 37, 19, png(37, 19, PNG_COLOR_TYPE_GRAY, 2)},
+        {"grey4.png", 37, 19, png(37, 19, PNG_COLOR_TYPE_GRAY, 4)},
+        {"grey8.png", 37, 19, png(37, 19, PNG_COLOR_TYPE_GRAY, 8)},
+        {"grey16.png", 37, 19, png(37, 19, PNG_COLOR_TYPE_GRAY, 16)},
+        {"grey-alpha.png", 37, 19, png(37, 19, PNG_COLOR_TYPE_GRAY_ALPHA, 8)},
+        {"rgb16.png", 37, 19, png(37, 19, PNG_COLOR_TYPE_RGB, 16)},
+        {"rgba.png", 37, 19, png(37, 19, PNG_COLOR_TYPE_RGBA, 8)},
+        {"rgba16.png", 37, 19, png(37, 19, PNG_COLOR_TYPE_RGBA, 16)},
+        {"rgb-interlaced.png", 37, 19, png(37, 19, PNG_COLOR_TYPE_RGB, 8, true)},
     };
     for (const Case& c : cases) {
-        if (c.libjpeg) {
-            ASSERT_TRUE(WriteJpeg(Path(c.name), c.w, c.h, c.grey, c.progressive)) << c.name;
-        } else {
-            ASSERT_TRUE(kit_test::WritePicture(Path(c.name), c.w, c.h, Noise(c.w, c.h), c.format)) << c.name;
-        }
+        ASSERT_TRUE(c.write(Path(c.name))) << c.name;
         SDL_Surface* loaded = IMG_Load(Path(c.name).c_str());
         ASSERT_NE(loaded, nullptr) << c.name;
         SDL_Surface* want = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -318,6 +424,143 @@ TEST_F(ImageFilesTest, ValidFilesDecodeToTheSamePixelsAsSdlImage) {
         }
         EXPECT_EQ(differ, 0) << c.name;
         SDL_FreeSurface(want);
+    }
+}
+
+TEST_F(ImageFilesTest, PalettePicturesLoadUpToTheirLastColourAndOnePastIsRefused) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool loads;
+    } cases[] = {
+        {"full.bmp", PaletteBmp(4, 3), true},
+        {"past.bmp", PaletteBmp(4, 7), false},
+        {"full.png", "", true},
+        {"past.png", "", false},
+        {"full2.png", "", true},
+        {"past2.png", "", false},
+    };
+    ASSERT_TRUE(test_pictures::WritePng(Path("full.png"), CountingPalettePng(4, 3)));
+    ASSERT_TRUE(test_pictures::WritePng(Path("past.png"), CountingPalettePng(4, 7)));
+    ASSERT_TRUE(test_pictures::WritePng(Path("full2.png"), TwoBitPalettePng(4)));
+    ASSERT_TRUE(test_pictures::WritePng(Path("past2.png"), TwoBitPalettePng(3)));
+    ASSERT_TRUE(kit_test::WritePicture(Path("good.png"), 8, 8, Noise(8, 8), Format::Png));
+    for (const Case& c : cases) {
+        if (!c.bytes.empty()) {
+            ASSERT_TRUE(kit_test::WriteBytes(Path(c.name), c.bytes)) << c.name;
+        }
+        const ChildLoad r = LoadInChild(c.name, 256, "good.png");
+        ASSERT_TRUE(r.finished) << c.name << "\n" << r.log;
+        EXPECT_EQ(r.result, c.loads ? 1 : -1) << c.name << "\n" << r.log;
+        if (c.loads) {
+            EXPECT_EQ(r.log, "") << c.name;
+        } else {
+            EXPECT_EQ(Lines(r.log), 1u) << c.name << "\n" << r.log;
+            EXPECT_NE(r.log.find(c.name), std::string::npos) << r.log;
+            EXPECT_NE(r.log.find("palette"), std::string::npos) << r.log;
+        }
+    }
+}
+
+TEST_F(ImageFilesTest, DamagedDataIsRefusedInOneLineOfOurOwn) {
+    ASSERT_TRUE(kit_test::WritePicture(Path("noise.png"), 64, 64, Noise(64, 64), Format::Png));
+    ASSERT_TRUE(WriteJpeg(Path("noise.jpg"), 64, 64, false, false));
+    const std::string png = kit_test::ReadBytes(Path("noise.png"));
+    const std::string jpg = kit_test::ReadBytes(Path("noise.jpg"));
+    std::string badCrc = png;
+    badCrc[png.find("IDAT") + 40] ^= 0x5A;
+    std::string ones = jpg;  // all-ones bits are no Huffman code
+    const size_t mid = ScanStart(jpg) + (jpg.size() - ScanStart(jpg)) / 2;
+    for (size_t i = 0; i < 16; ++i) ones[mid + i] = i % 2 ? '\0' : '\xFF';
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;  // a part of the line
+    } const cases[] = {
+        {"crc.png", badCrc, "CRC error"},
+        {"inflate.png", DamageIdat(png, std::string(16, '\xFF')), "cannot decode PNG"},
+        {"ones.jpg", ones, "bad Huffman code"},
+        {"early.jpg", jpg.substr(0, jpg.size() / 2), "Premature end of JPEG file"},
+        {"marker.jpg", jpg.substr(0, mid) + "\xFF\xD9", "premature end of data segment"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(kit_test::WriteBytes(Path(c.name), c.bytes)) << c.name;
+        const ChildLoad r = LoadInChild(c.name, 256, "noise.png");
+        ASSERT_TRUE(r.finished) << c.name << "\n" << r.log;
+        EXPECT_EQ(r.result, -1) << c.name << "\n" << r.log;
+        EXPECT_EQ(Lines(r.log), 1u) << c.name << ": one line, ours\n" << r.log;
+        EXPECT_EQ(r.log.rfind("porteca: cannot read image \"" + Path(c.name) + "\": ", 0), 0u) << r.log;
+        EXPECT_NE(r.log.find(c.reason), std::string::npos) << c.name << "\n" << r.log;
+    }
+}
+
+TEST_F(ImageFilesTest, JpegOddsThatLoseNoDataDecodeToTheCleanPixels) {
+    ASSERT_TRUE(WriteJpeg(Path("clean.jpg"), 37, 19, false, false));
+    ASSERT_TRUE(WriteJpeg(Path("clean-progressive.jpg"), 37, 19, false, true));
+    const std::string jpg = kit_test::ReadBytes(Path("clean.jpg"));
+    const std::string progressive = kit_test::ReadBytes(Path("clean-progressive.jpg"));
+    const std::string junk = "eighteen odd bytes";
+    auto insertBefore = [&](std::string s, size_t at) { return s.insert(at, junk); };
+    std::string jfif2 = jpg;  // the version bytes follow "JFIF\0"
+    jfif2[jpg.find("JFIF") + 5] = 2;
+    jfif2[jpg.find("JFIF") + 6] = 1;
+    const size_t secondScan = progressive.find("\xFF\xDA", progressive.find("\xFF\xDA") + 2);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* clean;
+    } const cases[] = {
+        {"tail.jpg", insertBefore(jpg, jpg.size() - 2), "clean.jpg"},
+        {"jfif2.jpg", jfif2, "clean.jpg"},
+        {"header.jpg", insertBefore(jpg, jpg.find("\xFF\xC4")), "clean.jpg"},
+        {"between-scans.jpg", insertBefore(progressive, secondScan), "clean-progressive.jpg"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(kit_test::WriteBytes(Path(c.name), c.bytes)) << c.name;
+        headless::SetQuiet(false);
+        testing::internal::CaptureStderr();
+        const int odd = LoadImage(Path(c.name).c_str(), 0);
+        const int clean = LoadImage(Path(c.clean).c_str(), 0);
+        const std::string log = testing::internal::GetCapturedStderr();
+        headless::SetQuiet(true);
+        ASSERT_GT(odd, 0) << c.name << "\n" << log;
+        EXPECT_EQ(log, "") << c.name;
+        Fill(0);
+        DrawImageStretched(0, 0, 37, 19, odd, 0);
+        DrawImageStretched(40, 0, 77, 19, clean, 0);
+        int differ = 0;
+        for (int y = 0; y < 19; ++y)
+            for (int x = 0; x < 37; ++x) differ += kit_test::Rgb(x, y) != kit_test::Rgb(40 + x, y);
+        EXPECT_EQ(differ, 0) << c.name;
+    }
+}
+
+TEST_F(ImageFilesTest, CmykAndYcckJpegsShowTheirColours) {
+    // Inverted as Photoshop writes it: each colour is its channel times K.
+    struct Colour {
+        uint32_t cmyk, rgb;
+    } const colours[] = {
+        {0xFF3333C8, 0xC82828},  // the red (200, 40, 40)
+        {0x2A55FFB4, 0x1E3CB4},  // (30, 60, 180)
+        {0xFFFFFFFF, 0xFFFFFF},  // no ink
+        {0x80808000, 0x000000},  // full black
+    };
+    // Four 16-pixel bands, so no band edge falls inside a chroma block.
+    std::vector<uint32_t> px(64 * 16);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = colours[i % 64 / 16].cmyk;
+    for (bool ycck : {false, true}) {
+        const std::string name = ycck ? "ycck.jpg" : "cmyk.jpg";
+        ASSERT_TRUE(test_pictures::WriteCmykJpeg(Path(name), 64, 16, px, ycck));
+        const int image = LoadImage(Path(name).c_str(), 0);
+        ASSERT_GT(image, 0) << name;
+        Fill(0x123456);
+        DrawImageStretched(0, 0, 64, 16, image, 0);
+        for (int band = 0; band < 4; ++band) {
+            const uint32_t got = kit_test::Rgb(band * 16 + 8, 8), want = colours[band].rgb;
+            for (int shift : {0, 8, 16})
+                EXPECT_NEAR(static_cast<int>(got >> shift & 0xFF), static_cast<int>(want >> shift & 0xFF), 2)
+                    << name << " band " << band << ": " << std::hex << got;
+        }
     }
 }
 
