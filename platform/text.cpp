@@ -59,12 +59,16 @@ bool KitText::Open() {
     return !fontPath.empty();
 }
 
+// The font is looked up again at the next start: a kit started anew sees
+// the fonts as they are then.
 void KitText::Close() {
     ClearCache();
     for (auto& f : fonts) TTF_CloseFont(static_cast<TTF_Font*>(f.second));
     fonts.clear();
     if (ttfStarted) TTF_Quit();
     ttfStarted = false;
+    looked = false;
+    fontPath.clear();
 }
 
 void KitText::ClearCache() {
