@@ -2,15 +2,13 @@
 // at every ProcessMessage call, a virtual clock and a record of every call.
 #include "platform/headless.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <set>
 
 #include "platform/backend.h"
-#include "platform/paths.h"
+#include "platform/music_file.h"
 
 namespace {
 
@@ -114,15 +112,10 @@ public:
     }
     int Buttons() override { return mouseButtons; }
 
-    // Silent, but only a file that could be played counts as playing.
+    // Silent, but only a file that could be played counts as playing: one
+    // that the window would refuse before decoding is refused in its words.
     bool PlayMusic(const std::string& path, bool, std::string& why) override {
-        if (!IsReadableFile(path, why)) return false;
-        struct stat st;
-        if (stat(path.c_str(), &st) != 0 || st.st_size == 0) {
-            why = "empty file";
-            return false;
-        }
-        return true;
+        return CheckMusicFile(path, why) != MusicFormat::None;
     }
     void StopMusic() override {}
     uint32_t Seed() override { return seed; }

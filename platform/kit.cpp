@@ -256,7 +256,7 @@ int KitInit() {
             s.phase = Phase::Running;
             if (uint32_t* canvas = b->Canvas()) std::copy(s.back.begin(), s.back.end(), canvas);
             s.random.Seed(b->Seed());
-            if (!s.text.Open()) kit::Log("no Japanese font found: text will not be drawn");
+            if (!s.text.Open()) kit::Log("%s: text will not be drawn", s.text.Problem().c_str());
         }
     }
     Rec("KitInit", {}, nullptr, r);

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/paths.h"
+#include "platform/music_file.h"
 #include "platform/sdl_desktop.h"
+#include "platform/sdl_display.h"
 #include "platform/sdl_input.h"
+#include "platform/sdl_music.h"
 
 namespace {
 
@@ -27,10 +29,20 @@ uint64_t MonotonicNanoseconds() {
 
 class SdlWindow final : public KitBackend {
 public:
+    // Each way of failing says why in one line; the game then ends.
     bool Open(bool, const std::string& title) override {
         // The game always asks for a window; full screen is not offered.
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+        QuietDisplayProbe();
+        const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        EndQuietDisplayProbe();
+        if (!started) {
+            const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+            kit::Log("cannot open the game window: %s%s%s%s", SDL_GetError(), asked ? " (SDL_VIDEODRIVER=\"" : "",
+                     asked ? asked : "", asked ? "\")" : "");
+            return false;
+        }
         if (!RealDisplay()) {
+            kit::Log("cannot open the game window: no display (%s)", DisplaysLookedAt().c_str());
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return false;
         }
@@ -46,6 +58,7 @@ public:
                                   SDL_WINDOW_HIDDEN);
         SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
         if (!surface) {
+            kit::Log("cannot open the game window: %s%s", window ? "no buffer to draw in: " : "", SDL_GetError());
             Close();
             return false;
         }
@@ -61,8 +74,8 @@ public:
     }
 
     void Close() override {
-        StopMusic();
         if (audio) {
+            player.Close();
             Mix_CloseAudio();
             Mix_Quit();
         }
@@ -173,27 +186,13 @@ public:
     int Buttons() override { return input.Buttons(window); }
 
     bool PlayMusic(const std::string& path, bool loop, std::string& why) override {
-        StopMusic();
-        if (!IsReadableFile(path, why)) return false;
-        if (!audio) return true;  // no sound device: silent, and said once at start
-        music = Mix_LoadMUS(path.c_str());
-        if (!music) {
-            why = Mix_GetError();
-            return false;
-        }
-        if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
-            why = Mix_GetError();
-            StopMusic();
-            return false;
-        }
-        return true;
+        if (audio) return player.Play(path, loop, why);
+        // No sound device: silent, and said once at start.
+        return CheckMusicFile(path, why) != MusicFormat::None;
     }
 
     void StopMusic() override {
-        if (!music) return;
-        Mix_HaltMusic();
-        Mix_FreeMusic(music);
-        music = nullptr;
+        if (audio) player.Stop();
     }
 
     uint32_t Seed() override {
@@ -237,13 +236,14 @@ private:
             return;
         }
         audioStarted = true;
-        Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+        Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_FLAC);
         if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
             kit::Log("no audio device (%s): the game is silent", Mix_GetError());
             Mix_Quit();
             return;
         }
         audio = true;
+        player.Open();
     }
 
     void Handle(const SDL_Event& e) {
@@ -276,7 +276,7 @@ private:
     SDL_Window* window = nullptr;
     uint32_t* canvas = nullptr;       // where the kit draws the frame, or null
     std::vector<uint32_t> spare;      // the frame's place after a resize
-    Mix_Music* music = nullptr;
+    SdlMusic player;
     SdlInput input;
     bool audio = false, audioStarted = false;
     bool closed = false, minimised = false, hidden = false, focused = true;

@@ -1,10 +1,12 @@
 #include "platform/text.h"
 
 #include <SDL2/SDL_ttf.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
 #include "platform/font_lookup.h"
+#include "platform/paths.h"
 
 namespace {
 // A game shows far fewer distinct lines; past these the caches start over.
@@ -14,6 +16,17 @@ constexpr size_t kMaxWidths = 65536;
 constexpr int kMaxLineWidth = 32767;
 // Wider lines are drawn in pieces of about this many pixels.
 constexpr int kPieceWidth = 4096;
+// The size the font is tried at when it is found.
+constexpr int kDefaultSize = 16;
+
+// Why a font file did not open, in the words the kit uses for every file.
+std::string WhyNoFont(const std::string& path, const char* libraryError) {
+    std::string why;
+    if (!IsReadableFile(path, why)) return why;
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && st.st_size == 0) return "empty file";
+    return std::string("damaged, or no font (") + libraryError + ")";
+}
 
 std::string CacheKey(int size, uint32_t colour, const char* text, size_t n) {
     std::string key(reinterpret_cast<const char*>(&size), sizeof size);
@@ -25,22 +38,37 @@ std::string CacheKey(int size, uint32_t colour, const char* text, size_t n) {
 
 bool KitText::Open() {
     if (!ttfStarted) {
-        if (TTF_Init() != 0) return false;
+        if (TTF_Init() != 0) {
+            problem = std::string("the font library does not start (") + TTF_GetError() + ")";
+            return false;
+        }
         ttfStarted = true;
     }
     if (!looked) {
-        fontPath = FindJapaneseFont();
         looked = true;
+        fontPath = FindJapaneseFont();
+        problem = fontPath.empty() ? "no Japanese font found" : "";
+        // Fontconfig may list a file that has since been damaged or removed
+        // (its cache is renewed only when the folder changes): opened once
+        // here, so that it is said at once instead of every text going missing.
+        if (!fontPath.empty() && !Font(kDefaultSize)) {
+            problem = "cannot open the font \"" + fontPath + "\": " + WhyNoFont(fontPath, TTF_GetError());
+            fontPath.clear();
+        }
     }
     return !fontPath.empty();
 }
 
+// The font is looked up again at the next start: a kit started anew sees
+// the fonts as they are then.
 void KitText::Close() {
     ClearCache();
     for (auto& f : fonts) TTF_CloseFont(static_cast<TTF_Font*>(f.second));
     fonts.clear();
     if (ttfStarted) TTF_Quit();
     ttfStarted = false;
+    looked = false;
+    fontPath.clear();
 }
 
 void KitText::ClearCache() {

@@ -14,6 +14,8 @@ class KitText {
 public:
     // Opens the font library; false (and a log line by the caller) without a font.
     bool Open();
+    // Why there is no font, once Open has said false.
+    const std::string& Problem() const { return problem; }
     void Close();
     void ClearCache();
     bool HasFont() const { return ttfStarted && !fontPath.empty(); }  // open, with a font
@@ -42,6 +44,7 @@ private:
                   RasterOp op, int alpha);
 
     std::string fontPath;
+    std::string problem;
     bool ttfStarted = false;
     bool looked = false;
     std::vector<std::pair<int, void*>> fonts;

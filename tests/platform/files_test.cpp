@@ -185,8 +185,8 @@ TEST_F(FilesTest, AnUnreadablePathIsReportedWithTheSystemsReason) {
 }
 
 TEST_F(FilesTest, MusicLoopsUntilStoppedAndMissingFilesStaySilent) {
-    ASSERT_TRUE(kit_test::WriteBytes(Path("a.mp3"), std::string(64, 'a')));
-    ASSERT_TRUE(kit_test::WriteBytes(Path("b.mp3"), std::string(64, 'b')));
+    ASSERT_TRUE(kit_test::WriteBytes(Path("a.mp3"), "ID3" + std::string(64, 'a')));
+    ASSERT_TRUE(kit_test::WriteBytes(Path("b.mp3"), "ID3" + std::string(64, 'b')));
     EXPECT_EQ(StopMusicFile(), 0) << "stopping nothing is no error";
     EXPECT_EQ(PlayMusicFile(Path("a.mp3").c_str(), 3), 0);
     EXPECT_EQ(headless::MusicPlaying(), Path("a.mp3"));
@@ -207,7 +207,7 @@ TEST_F(PathTest, WindowsPathsFindTheirFiles) {
     std::filesystem::create_directories(dir / "Music");
     ASSERT_TRUE(kit_test::WritePicture("cg/unit3.bmp", 1, 1, {0x123456}, Format::Bmp));
     ASSERT_TRUE(kit_test::WritePicture("cg/Title.BMP", 1, 1, {0x654321}, Format::Bmp));
-    ASSERT_TRUE(kit_test::WriteBytes("Music/D2.mp3", "x"));
+    ASSERT_TRUE(kit_test::WriteBytes("Music/D2.mp3", "ID3"));
     struct Case {
         const char* what;
         const char* asked;

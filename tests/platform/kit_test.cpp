@@ -122,6 +122,27 @@ TEST_F(KitLifeTest, KitEndTwiceAndEverythingAfterItIsHarmless) {
     EXPECT_EQ(LoadImage(Path("tune.mp3").c_str(), 0), -1);
 }
 
+// Sets an environment variable, or unsets it for null, until the end of the scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (had_) setenv(name_, old_.c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
 TEST_F(KitLifeTest, KitInitFailsWhenAskedOrWithoutDisplay) {
     headless::Install();
     headless::SetQuiet(true);
@@ -129,17 +150,31 @@ TEST_F(KitLifeTest, KitInitFailsWhenAskedOrWithoutDisplay) {
     EXPECT_EQ(KitInit(), -1);
     EXPECT_NE(ProcessMessage(), 0);
 
-    // The window backend with no display to open it on.
-    const char* display = std::getenv("DISPLAY");
-    const std::string saved = display ? display : "";
-    unsetenv("DISPLAY");
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    headless::Install();
-    headless::SetQuiet(true);
-    headless::Uninstall();
-    EXPECT_EQ(KitInit(), -1);
-    unsetenv("SDL_VIDEODRIVER");
-    if (display) setenv("DISPLAY", saved.c_str(), 1);
+    // The window backend with no display to open it on says why in one line,
+    // and nothing of the display libraries' own (without XDG_RUNTIME_DIR the
+    // Wayland one has a line of its own).
+    struct Case {
+        const char* what;
+        const char* display;
+        const char* driver;  // SDL_VIDEODRIVER
+        const char* said;
+    } const cases[] = {
+        {"no display set", nullptr, nullptr, "no display (DISPLAY and WAYLAND_DISPLAY are not set)"},
+        {"a display that is not there", ":9731", nullptr, "no display (none answered at DISPLAY=\":9731\")"},
+        {"X11 asked for by name", nullptr, "x11", "x11 not available (SDL_VIDEODRIVER=\"x11\")"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv display("DISPLAY", c.display), wayland("WAYLAND_DISPLAY", nullptr),
+            runtime("XDG_RUNTIME_DIR", nullptr), driver("SDL_VIDEODRIVER", c.driver);
+        headless::Install();
+        headless::Uninstall();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(KitInit(), -1) << c.what;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string("porteca: cannot open the game window: ") + c.said + "\n")
+            << c.what;
+        EXPECT_NE(ProcessMessage(), 0) << c.what;
+    }
 
     // After either failure the kit starts as usual, blending off and the key black.
     headless::Install();

@@ -1,10 +1,12 @@
 // The program entry: start-up steps, the title, the strategy screen and the end.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "campaign/units.h"
 #include "shell/winmain.h"
+#include "tests/shell/command_util.h"
 #include "tests/shell/record_util.h"
 #include "tests/support/game_fixture.h"
 
@@ -182,6 +184,19 @@ TEST_F(StartUpTest, AFailedKitStartEndsAtOnce) {
     EXPECT_EQ(ops, (std::vector<std::string>{"ChangeWindowMode", "SetScreenMode", "KitInit"}))
         << "no title, no loads, no frame";
     EXPECT_EQ(headless::Calls(), 0);
+}
+
+// The game itself, started where there is no display (over ssh, say): it
+// ends at once with a failure and one line that says why.
+TEST(StartUpProgramTest, WithoutADisplayTheGameSaysSoInOneLine) {
+    const std::string game = (std::filesystem::path(PORTECA_SCENARIO).parent_path() / "porteca").string();
+    ASSERT_TRUE(std::filesystem::exists(game)) << game;
+    const shell_test::CommandOutput ran =
+        shell_test::RunCommand("cd '" + std::string(PORTECA_RUN_DIR) +
+                               "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR '" +
+                               game + "' 2>&1 >/dev/null");
+    EXPECT_EQ(ran.status, 255);
+    EXPECT_EQ(ran.text, "porteca: cannot open the game window: no display (DISPLAY and WAYLAND_DISPLAY are not set)\n");
 }
 
 TEST_F(StartUpTest, HoweverTheTitleEndsTheStrategyScreenStarts) {
