@@ -96,7 +96,7 @@ TEST_P(MusicFileTest, EachFileThatCannotPlayGetsOneLineInTheSameWords) {
         {"text named .mp3", "notes.mp3", "this is not music at all\n", "not MP3, Ogg, WAV or FLAC music", nullptr},
         {"bytes that only look like a frame", "stray.mp3", "\xFF\xFF\xFF\xFF and then text",
          "not MP3, Ogg, WAV or FLAC music", nullptr},
-        {"a missing file", "none.mp3", "-", "no such file", nullptr},
+        {"a missing file", "none.mp3", "-", "No such file or directory", nullptr},
         {"a folder", "folder.mp3", "/", "is a folder", nullptr},
         {"WAV named .mp3", "tone.mp3", Wav(), nullptr, nullptr},
         // The MP3 decoder would add lines of its own about this one.
