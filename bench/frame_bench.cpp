@@ -569,7 +569,8 @@ int main(int argc, char** argv) {
     if (arg < argc) {
         char* end = nullptr;
         idleSeconds = std::strtod(argv[arg], &end);
-        if (end == argv[arg] || *end != '\0' || !(idleSeconds <= 3600)) return Usage("IDLE_SECONDS is not a number of seconds up to 3600");
+        if (end == argv[arg] || *end != '\0' || !(idleSeconds <= 3600))
+            return Usage("IDLE_SECONDS is not a number of seconds up to 3600");
         ++arg;
     }
     if (arg < argc) return Usage("too many arguments");

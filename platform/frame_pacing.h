@@ -19,7 +19,7 @@ public:
     // the frame's expected end and naps the rest: on a core shared with a
     // busy process, waking from some fifteen milliseconds of sleep takes two
     // or three milliseconds, from one millisecond a few microseconds.
-    static constexpr uint32_t WakeAheadMs = 1;
+    static constexpr uint32_t WakeAheadMs = 4;
     // A nap wakes this far past its millisecond, to be sure it has begun.
     static constexpr uint64_t PastTickNs = 20000;
 

@@ -122,6 +122,11 @@ TEST(FramePacingTest, FramesEndInTheMillisecondTheirWaitIsOver) {
         {"one nap wakes most of a millisecond late",
          Start, Frames(40, 2 * Ms, 17),
          [](int frame, uint64_t asked) { return frame == 10 && asked <= 2 * Ms ? 900 * Us : 0; }, {}},
+        // A core shared with a busy process: waking from a long sleep takes
+        // milliseconds, from a nap a few microseconds.
+        {"every long sleep wakes three milliseconds late",
+         Start, Frames(60, 2 * Ms, 17),
+         [](int, uint64_t asked) { return asked > 2 * Ms ? 3 * Ms : 5 * Us; }, {}},
     };
     for (const Case& c : cases) {
         const std::vector<Seen> seen = Play(c.startNs, c.frames, c.late);
