@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 // The monotonic clock in nanoseconds, and a sleep until an absolute reading
 // of it (which may wake late, never early).
