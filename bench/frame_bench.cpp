@@ -2,15 +2,22 @@
 // frame, drawn through the kit on the headless backend, beside the floor of
 // plain loops over the same pixels; then, when there is a display, the share
 // of one core that a game idling on its title screen takes, beside the share
-// its necessary memory passes take, and how closely its frames keep time.
+// its necessary memory passes take, and how closely its frames keep time,
+// alone and, if asked, beside busy processes on its core. And what a call
+// costs the headless input timeline with few and with many events ahead.
 //
-//   porteca-bench [frames] [idle seconds]
+//   porteca-bench [--busy N] [FRAMES] [IDLE_SECONDS]
 #include <SDL2/SDL.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -359,7 +366,7 @@ Timing TimeFrames(int frames, const PixelWork& work, const std::function<void()>
     std::vector<double> times, floors;
     constexpr int kRun = 25;
     while (static_cast<int>(times.size()) < frames) {
-        for (int i = 0; i < kRun; ++i) {
+        for (int i = 0; i < kRun && static_cast<int>(times.size()) < frames; ++i) {
             const auto t = Clock::now();
             ClearFrame();
             draw();
@@ -376,6 +383,7 @@ Timing TimeFrames(int frames, const PixelWork& work, const std::function<void()>
 struct Idle {
     double share = 0, fps = 0;
     double lateMedian = 0, late99 = 0, lateWorst = 0;  // ms from a frame's 17 ms mark to the end of its wait
+    int frames = 0, late = 0;                           // late: ending a millisecond or more past the mark
 };
 
 // The title scene's frame in the real window for some seconds, paced as the
@@ -437,16 +445,138 @@ bool IdleShare(const Handles& h, double seconds, Idle& idle) {
         idle.lateMedian = late[late.size() / 2];
         idle.late99 = late[late.size() * 99 / 100];
         idle.lateWorst = late.back();
+        idle.frames = static_cast<int>(late.size());
+        idle.late = static_cast<int>(late.end() - std::lower_bound(late.begin(), late.end(), 1.0));
     }
     KitEnd();
     return true;
 }
 
+// Processes that spin on the bench's own core, as a busy program beside the
+// game would. The bench is held to the core it runs on, if it was not held
+// to one already; the processes are stopped when this goes.
+class BusyCore {
+public:
+    BusyCore(int count, int& core) {
+        cpu_set_t set;
+        if (sched_getaffinity(0, sizeof set, &set) != 0) return;
+        core = sched_getcpu();
+        if (CPU_COUNT(&set) != 1 || !CPU_ISSET(core, &set)) {
+            CPU_ZERO(&set);
+            CPU_SET(core, &set);
+            if (sched_setaffinity(0, sizeof set, &set) != 0) return;
+        }
+        const pid_t parent = getpid();
+        for (int i = 0; i < count; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                prctl(PR_SET_PDEATHSIG, SIGKILL);  // not a moment longer than the bench
+                if (getppid() != parent) _exit(0);
+                volatile unsigned spin = 0;
+                for (;;) spin = spin + 1;
+            }
+            if (pid > 0) spinners.push_back(pid);
+        }
+    }
+    ~BusyCore() {
+        for (pid_t pid : spinners) kill(pid, SIGKILL);
+        for (pid_t pid : spinners) waitpid(pid, nullptr, 0);
+    }
+    int Started() const { return static_cast<int>(spinners.size()); }
+
+private:
+    std::vector<pid_t> spinners;
+};
+
+// What one ProcessMessage call costs the headless input timeline, in
+// nanoseconds, with a mouse event every hundred timed calls and `beyond` more
+// events, given in scrambled order, at calls past them. The first call, which
+// puts them in order, is timed apart.
+struct TimelineCost {
+    int ahead = 0;  // events ahead of the first timed call
+    double perCallNs = 0, firstCallMs = 0;
+};
+
+TimelineCost TimeTimeline(int beyond) {
+    constexpr int kCalls = 20000, kRuns = 15, kLast = kCalls * kRuns + 1;
+    headless::Install();
+    headless::SetRecording(false);
+    TimelineCost cost;
+    if (KitInit() != 0) return cost;
+    for (int call = 2; call <= kLast; ++call)
+        if (call % 100 == 0) {
+            headless::MouseAt(call, call % 800, call % 600, 0);
+            ++cost.ahead;
+        }
+    Scatter r;
+    for (int i = 0; i < beyond; ++i) headless::MouseAt(kLast + 1 + r.Next(0, 1 << 24), 1, 2, MouseLeft);
+    cost.ahead += beyond;
+    auto t = Clock::now();
+    ProcessMessage();
+    cost.firstCallMs = MsSince(t);
+    std::vector<double> runs;
+    int x = 0, y = 0;
+    long sum = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        t = Clock::now();
+        for (int i = 0; i < kCalls; ++i) {
+            ProcessMessage();
+            GetMousePosition(&x, &y);
+            sum += x;
+        }
+        runs.push_back(MsSince(t) * 1e6 / kCalls);
+    }
+    cost.perCallNs = Median(runs) + static_cast<double>(sum & 1) * 1e-9;  // keep the reads observable
+    KitEnd();
+    return cost;
+}
+
+bool ParseCount(const char* text, long lo, long& out) {
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || v < lo || v > 1000000000L) return false;
+    out = v;
+    return true;
+}
+
+int Usage(const char* why) {
+    std::fprintf(stderr, "porteca-bench: %s; usage: porteca-bench [--busy N] [FRAMES (1 or more)] [IDLE_SECONDS]\n",
+                 why);
+    return 2;
+}
+
+void PrintIdle(const char* what, const Idle& idle, double seconds) {
+    std::printf("%s: %.1f %% of one core at %.1f frames a second over %.0f s; its frames end past their 17 ms "
+                "mark by %.3f ms (median), %.3f ms (99th percentile), %.3f ms at worst; %d of %d frames 1 ms or "
+                "more late\n",
+                what, idle.share, idle.fps, seconds, idle.lateMedian, idle.late99, idle.lateWorst, idle.late,
+                idle.frames);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int frames = std::max(argc > 1 ? std::atoi(argv[1]) : 600, 500);
-    const double idleSeconds = argc > 2 ? std::atof(argv[2]) : 8.0;
+    long busy = 0, frameCount = 600;
+    double idleSeconds = 8.0;
+    int arg = 1;
+    if (arg < argc && std::strcmp(argv[arg], "--busy") == 0) {
+        if (arg + 1 >= argc || !ParseCount(argv[arg + 1], 1, busy) || busy > 64)
+            return Usage("--busy wants a count of processes from 1 to 64");
+        arg += 2;
+    }
+    if (arg < argc && !ParseCount(argv[arg++], 1, frameCount)) return Usage("FRAMES is not a whole number above 0");
+    if (arg < argc) {
+        char* end = nullptr;
+        idleSeconds = std::strtod(argv[arg], &end);
+        if (end == argv[arg] || *end != '\0' || !(idleSeconds <= 3600))
+            return Usage("IDLE_SECONDS is not a number of seconds up to 3600");
+        ++arg;
+    }
+    if (arg < argc) return Usage("too many arguments");
+    const int frames = static_cast<int>(frameCount);
+
+    const TimelineCost few = TimeTimeline(10), many = TimeTimeline(1000000);
 
     char dirTemplate[] = "/tmp/porteca-bench-XXXXXX";
     if (!mkdtemp(dirTemplate)) return 1;
@@ -484,6 +614,11 @@ int main(int argc, char** argv) {
                 battle.median <= 4.25 && battle.median <= 2 * battleFloor && strategy.median <= 1.7 ? "met"
                                                                                                     : "NOT met");
 
+    std::printf("timeline: a call costs %.0f ns with %d events ahead, %.0f ns with %d (%.2fx); the first call "
+                "after they were given out of order sorts them once, in %.3f ms and %.3f ms\n",
+                few.perCallNs, few.ahead, many.perCallNs, many.ahead, many.perCallNs / few.perCallNs,
+                few.firstCallMs, many.firstCallMs);
+
     Idle idle;
     if (idleSeconds <= 0) {
         std::printf("idle title: not measured\n");
@@ -492,12 +627,33 @@ int main(int argc, char** argv) {
         // showing the frame costs one copy more where the window cannot take
         // the frame's own memory.
         const double fill = fillMs * idle.fps / 10, copy = memcpyMs * idle.fps / 10;
-        std::printf("idle title: %.1f %% of one core at %.1f frames a second over %.0f s (target at most 5 %%); "
-                    "floor %.1f %% for the background's fill, %.1f %% with one copy to show it\n",
-                    idle.share, idle.fps, idleSeconds, fill, fill + copy);
-        std::printf("idle title's frames end past their 17 ms mark by %.3f ms (median), %.3f ms (99th percentile), "
-                    "%.3f ms at worst\n",
-                    idle.lateMedian, idle.late99, idle.lateWorst);
+        PrintIdle("idle title", idle, idleSeconds);
+        std::printf("idle title's targets: at most 5 %% of one core: %s; floor %.1f %% for the background's fill, "
+                    "%.1f %% with one copy to show it\n",
+                    idle.share <= 5 ? "met" : "NOT met", fill, fill + copy);
+        if (busy > 0) {
+            int core = -1;
+            Idle beside;
+            bool started = false, shown = false;
+            {
+                const BusyCore spinners(static_cast<int>(busy), core);
+                started = spinners.Started() == busy;
+                if (started) shown = IdleShare(h, idleSeconds, beside);
+            }
+            if (!started || !shown) {
+                std::fprintf(stderr, "porteca-bench: %s\n",
+                             started ? "the window could not be opened again beside the busy processes"
+                                     : "could not start the busy processes");
+                std::filesystem::remove_all(dir);
+                return 1;
+            }
+            char what[96];
+            std::snprintf(what, sizeof what, "idle title beside %ld busy process%s on its core %d", busy,
+                          busy == 1 ? "" : "es", core);
+            PrintIdle(what, beside, idleSeconds);
+            std::printf("busy core's target: 99th percentile at most 1 ms: %s\n",
+                        beside.late99 <= 1.0 ? "met" : "NOT met");
+        }
     } else {
         std::printf("idle title: no display, not measured\n");
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/frame_pacing.h"
 #include "platform/music_file.h"
 #include "platform/sdl_desktop.h"
 #include "platform/sdl_display.h"
@@ -125,47 +126,12 @@ public:
 
     uint32_t* Canvas() override { return canvas; }
 
-    // A ProcessMessage call ends the last frame's wait: its length, from the
-    // frame's first reading to its last, is what the next frames may expect.
-    void Count() override {
-        const int length = frameStarted && waited ? static_cast<int>(lastReading - frameStart) : -1;
-        steadyWait = length >= 0 && length == waitLength;
-        waitLength = length;
-        frameStarted = waited = false;
-    }
+    // A ProcessMessage call ends the last frame's wait.
+    void Count() override { pacing.FrameBegins(); }
 
-    // The game waits for its frames by polling the clock. A third reading in
-    // the same millisecond first gives the processor away until just past the
-    // next millisecond, so the wait holds no core and still ends within some
-    // microseconds of its time. The first repeat answers at once: that is the
-    // frame's start reading right after a wait. Each wake costs the processor
-    // some twenty microseconds, so when the last two frames waited equally long
-    // the nap sleeps at once to a millisecond before that end; the last one
-    // is napped as usual, and a wait that is as long or a millisecond shorter
-    // still ends on time.
-    uint32_t Milliseconds() override {
-        uint64_t ns = MonotonicNanoseconds();
-        uint32_t now = static_cast<uint32_t>(ns / 1000000u);
-        if (!frameStarted) {
-            frameStarted = true;
-            frameStart = now;
-        }
-        if (now == lastReading && ++repeats >= 2) {
-            waited = true;
-            uint32_t until = now + 1;
-            const uint32_t expectedEnd = frameStart + static_cast<uint32_t>(waitLength);
-            if (steadyWait && static_cast<int>(expectedEnd - 1 - until) > 0) until = expectedEnd - 1;
-            const uint64_t wake = static_cast<uint64_t>(ns / 1000000u + (until - now)) * 1000000u + 20000u;
-            const timespec at{static_cast<time_t>(wake / 1000000000u), static_cast<long>(wake % 1000000000u)};
-            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
-            }
-            ns = MonotonicNanoseconds();
-            now = static_cast<uint32_t>(ns / 1000000u);
-        }
-        if (now != lastReading) repeats = 0;
-        lastReading = now;
-        return now - epoch;
-    }
+    // The game waits for its frames by polling the clock; the pacing sleeps
+    // inside the readings.
+    uint32_t Milliseconds() override { return pacing.Read() - epoch; }
 
     bool Keys(unsigned char* keys) override { return input.Keys(keys); }
 
@@ -280,11 +246,7 @@ private:
     SdlInput input;
     bool audio = false, audioStarted = false;
     bool closed = false, minimised = false, hidden = false, focused = true;
-    uint32_t lastReading = 0;
-    int repeats = 0;
-    bool frameStarted = false, waited = false, steadyWait = false;  // this frame's and the last two's
-    uint32_t frameStart = 0;
-    int waitLength = -1;
+    FramePacing pacing{MonotonicNanoseconds, SleepUntilMonotonic};
     const uint32_t epoch = static_cast<uint32_t>(MonotonicNanoseconds() / 1000000u);
 };
 

@@ -1,6 +1,7 @@
 // The headless input timeline: events given in any order play at their call,
-// those of one call in the order given, and a call's cost does not depend on
-// how many events lie ahead.
+// those of one call in the order given. That a call's cost does not depend on
+// how many events lie ahead (past one sort after events given out of order)
+// is measured by porteca-bench, not here.
 #include <string>
 #include <vector>
 
