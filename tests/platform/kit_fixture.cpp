@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -79,6 +80,22 @@ void KitFolderTest::SetUp() {
 void KitFolderTest::TearDown() {
     std::filesystem::current_path(previous);
     KitTest::TearDown();
+}
+
+bool StartDummyWindowKit() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    headless::Install();
+    headless::SetQuiet(true);
+    headless::Uninstall();
+    return KitInit() == 0;
+}
+
+void EndDummyWindowKit() {
+    KitEnd();
+    headless::Install();
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace kit_test

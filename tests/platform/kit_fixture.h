@@ -37,6 +37,12 @@ std::string ReadBytes(const std::string& path);
 // The back buffer's colour at (x, y) without its alpha byte.
 inline uint32_t Rgb(int x, int y) { return headless::PixelAt(x, y) & 0xFFFFFFu; }
 
+// Starts the kit on the window backend, on SDL's dummy display and sound
+// device, so that pictures are shown and music really decoded; the end goes
+// back to the headless kit.
+bool StartDummyWindowKit();
+void EndDummyWindowKit();
+
 class KitTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -65,20 +65,10 @@ protected:
         KitTest::SetUp();
         if (!Window()) return;
         KitEnd();
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        headless::Install();
-        headless::SetQuiet(true);
-        headless::Uninstall();
-        ASSERT_EQ(KitInit(), 0);
+        ASSERT_TRUE(kit_test::StartDummyWindowKit());
     }
     void TearDown() override {
-        if (Window()) {
-            KitEnd();
-            headless::Install();
-            unsetenv("SDL_VIDEODRIVER");
-            unsetenv("SDL_AUDIODRIVER");
-        }
+        if (Window()) kit_test::EndDummyWindowKit();
         KitTest::TearDown();
     }
     static bool Window() { return GetParam(); }

@@ -10,25 +10,16 @@
 
 #include "platform/headless.h"
 #include "platform/kit.h"
+#include "tests/platform/kit_fixture.h"
 
 namespace {
 
 class SdlWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        headless::Install();
-        headless::SetQuiet(true);
-        headless::Uninstall();
-        ASSERT_EQ(KitInit(), 0);
+        ASSERT_TRUE(kit_test::StartDummyWindowKit());
     }
-    void TearDown() override {
-        KitEnd();
-        headless::Install();
-        unsetenv("SDL_VIDEODRIVER");
-        unsetenv("SDL_AUDIODRIVER");
-    }
+    void TearDown() override { kit_test::EndDummyWindowKit(); }
 };
 
 // One pushed event: a mouse button or a key, going down or up.
