@@ -96,34 +96,34 @@ bool WriteJpeg(const std::string& name, int w, int h, bool grey, bool progressiv
 
 // An 8 x 4 palette PNG of `colours` entries whose pixels count up to `top`.
 bool WritePalettePng(const std::string& name, int depth, bool interlaced, int colours, int top) {
-    test_pictures::PngSpec spec;
-    spec.width = 8;
-    spec.height = 4;
-    spec.colourType = PNG_COLOR_TYPE_PALETTE;
-    spec.depth = depth;
-    spec.interlaced = interlaced;
-    for (int i = 0; i < colours; ++i) spec.palette.push_back(Pixel(i, i));
-    spec.paletteAlpha = {0, 128};
+    test_pictures::PngLayout layout;
+    layout.width = 8;
+    layout.height = 4;
+    layout.colourType = PNG_COLOR_TYPE_PALETTE;
+    layout.depth = depth;
+    layout.interlaced = interlaced;
+    for (int i = 0; i < colours; ++i) layout.palette.push_back(Pixel(i, i));
+    layout.paletteAlpha = {0, 128};
     std::vector<int> indices;
     for (int i = 0; i < 32; ++i) indices.push_back(i * top / 31);
     const int perByte = 8 / depth;
-    spec.rows.assign(test_pictures::PngRowBytes(spec) * 4, 0);
+    layout.rows.assign(test_pictures::PngRowBytes(layout) * 4, 0);
     for (int i = 0; i < 32; ++i)
-        spec.rows[static_cast<size_t>(i / perByte)] |=
+        layout.rows[static_cast<size_t>(i / perByte)] |=
             static_cast<uint8_t>(indices[static_cast<size_t>(i)] << (8 - depth - depth * (i % perByte)));
-    return test_pictures::WritePng(folder + "/" + name, spec);
+    return test_pictures::WritePng(folder + "/" + name, layout);
 }
 
 // A PNG of another colour type and depth, its bytes counting up.
 bool WritePng(const std::string& name, int type, int depth) {
-    test_pictures::PngSpec spec;
-    spec.width = 6;
-    spec.height = 3;
-    spec.colourType = type;
-    spec.depth = depth;
-    spec.rows.resize(test_pictures::PngRowBytes(spec) * 3);
-    for (size_t i = 0; i < spec.rows.size(); ++i) spec.rows[i] = static_cast<uint8_t>(i * 29);
-    return test_pictures::WritePng(folder + "/" + name, spec);
+    test_pictures::PngLayout layout;
+    layout.width = 6;
+    layout.height = 3;
+    layout.colourType = type;
+    layout.depth = depth;
+    layout.rows.resize(test_pictures::PngRowBytes(layout) * 3);
+    for (size_t i = 0; i < layout.rows.size(); ++i) layout.rows[i] = static_cast<uint8_t>(i * 29);
+    return test_pictures::WritePng(folder + "/" + name, layout);
 }
 
 // Inverted CMYK bands, as Photoshop writes them.

@@ -104,22 +104,22 @@ std::vector<uint32_t> Noise(int w, int h) {
 
 // A PNG of noise rows; a palette picture has every colour its depth can
 // index, and a tRNS of mixed alpha.
-test_pictures::PngSpec NoisePng(int w, int h, int type, int depth, bool interlaced) {
-    test_pictures::PngSpec spec;
-    spec.width = w;
-    spec.height = h;
-    spec.colourType = type;
-    spec.depth = depth;
-    spec.interlaced = interlaced;
+test_pictures::PngLayout NoisePng(int w, int h, int type, int depth, bool interlaced) {
+    test_pictures::PngLayout layout;
+    layout.width = w;
+    layout.height = h;
+    layout.colourType = type;
+    layout.depth = depth;
+    layout.interlaced = interlaced;
     uint32_t seed = 7;
-    spec.rows.resize(test_pictures::PngRowBytes(spec) * h);
-    for (uint8_t& b : spec.rows) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+    layout.rows.resize(test_pictures::PngRowBytes(layout) * h);
+    for (uint8_t& b : layout.rows) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
     if (type == PNG_COLOR_TYPE_PALETTE) {
-        spec.palette = Noise(1 << depth, 1);
-        spec.paletteAlpha = {0, 128, 255};
-        spec.paletteAlpha.resize(std::min(spec.paletteAlpha.size(), spec.palette.size()));
+        layout.palette = Noise(1 << depth, 1);
+        layout.paletteAlpha = {0, 128, 255};
+        layout.paletteAlpha.resize(std::min(layout.paletteAlpha.size(), layout.palette.size()));
     }
-    return spec;
+    return layout;
 }
 
 // PNG's checksum of a chunk's type and data.
@@ -151,27 +151,27 @@ size_t ScanStart(const std::string& jpg) {
 }
 
 // An 8-bit palette picture of `colours` entries whose pixels count up from 0 to `top`.
-test_pictures::PngSpec CountingPalettePng(int colours, int top) {
-    test_pictures::PngSpec spec;
-    spec.width = 8;
-    spec.height = 4;
-    spec.colourType = PNG_COLOR_TYPE_PALETTE;
-    spec.palette = Noise(colours, 1);
-    for (int i = 0; i < spec.width * spec.height; ++i) spec.rows.push_back(static_cast<uint8_t>(i * top / 31));
-    return spec;
+test_pictures::PngLayout CountingPalettePng(int colours, int top) {
+    test_pictures::PngLayout layout;
+    layout.width = 8;
+    layout.height = 4;
+    layout.colourType = PNG_COLOR_TYPE_PALETTE;
+    layout.palette = Noise(colours, 1);
+    for (int i = 0; i < layout.width * layout.height; ++i) layout.rows.push_back(static_cast<uint8_t>(i * top / 31));
+    return layout;
 }
 
 // The same over 2-bit indices, interlaced.
-test_pictures::PngSpec TwoBitPalettePng(int colours) {
-    test_pictures::PngSpec spec;
-    spec.width = 8;
-    spec.height = 4;
-    spec.colourType = PNG_COLOR_TYPE_PALETTE;
-    spec.depth = 2;
-    spec.interlaced = true;
-    spec.palette = Noise(colours, 1);
-    spec.rows.assign(8, 0x1B);  // indices 0, 1, 2, 3
-    return spec;
+test_pictures::PngLayout TwoBitPalettePng(int colours) {
+    test_pictures::PngLayout layout;
+    layout.width = 8;
+    layout.height = 4;
+    layout.colourType = PNG_COLOR_TYPE_PALETTE;
+    layout.depth = 2;
+    layout.interlaced = true;
+    layout.palette = Noise(colours, 1);
+    layout.rows.assign(8, 0x1B);  // indices 0, 1, 2, 3
+    return layout;
 }
 
 // An 8-bit BMP of `colours` palette entries whose pixels count up from 0 to `top`.
