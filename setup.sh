@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 play_packages=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libfontconfig-dev fonts-ipafont-gothic libmp3lame-dev libpng-dev libjpeg-dev
-  libasound2-dev libx11-dev)
+  libmpg123-dev libasound2-dev libx11-dev)
 # The tests, and python3 for the soak's dump checker that they run.
 test_packages=("${play_packages[@]}" libgtest-dev python3)
 
